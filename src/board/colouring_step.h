@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/colour_filter.h"
+
+namespace wallnote {
+
+class Terminal;
+
+// What the colouring step decided: the text to put in front of every stored
+// line, and whether the caller asked for a random filter per message.
+struct Colouring {
+  std::string linePrefix;
+  bool randomize = false;
+};
+
+// Asks how to colour a confirmed message. With no filters loaded nothing is
+// shown and the lines stay plain. Otherwise it offers the filter letters, "."
+// for none ("|15"), "$" for a solid colour and "!" to view the filter list
+// (after which the whole prompt is shown again); withRandom adds "*" on a
+// second prompt line. A filter letter echoes "Filter X" and colours the lines
+// in place; "*" colours nothing and sets randomize. Other keys ring the bell.
+Colouring ChooseColouring(Terminal& terminal, const FilterTable& table,
+                          std::vector<std::string>& lines, bool withRandom);
+
+// Shows "Solid", the letters A to O each in its own colour and "Which color
+// to use? (A-O) ", waits for one of those letters and echoes "Color X".
+// Returns the prefix for that colour number in two digits: A gives "|01",
+// O gives "|15".
+std::string ChooseSolidColour(Terminal& terminal);
+
+}  // namespace wallnote

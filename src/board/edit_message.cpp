@@ -1,0 +1,170 @@
+#include "board/edit_message.h"
+
+#include <string>
+
+#include "board/colouring_step.h"
+#include "board/global_edit.h"
+#include "board/message_file.h"
+#include "board/slots.h"
+#include "door/door.h"
+#include "ownership/assignment_table.h"
+#include "sysop/activity_log.h"
+#include "terminal/terminal.h"
+
+namespace wallnote {
+namespace {
+
+constexpr int kMaxLineLength = 78;
+constexpr int kMaxPasswordLength = 10;
+
+// Shows the slot prompt and returns the upper-cased answer: a slot id, '!'
+// (the sysop only) or CR.
+char AskForSlot(Door& door) {
+  Terminal& t = door.terminal;
+  const bool sysop = door.caller.isSysop;
+  t.SetColor(11, 0);
+  t.SendText(sysop ? "Message To Edit (0-9,A-Z) or (!)Global: " : "Message To Edit (0-9,A-Z): ");
+  t.SetColor(13, 0);
+  // For anyone but the sysop "!" is just another refused key.
+  return t.WaitForChoice(std::string(kSlotIds) + (sysop ? "!\r" : "\r"));
+}
+
+// Runs the slot's edit right for a caller who is not the sysop, with its
+// prompt and refusal texts; true when the caller may go on to the editor.
+bool PassesEditRight(Door& door, int slot) {
+  Terminal& t = door.terminal;
+  const Assignment& entry = door.assignments.Entry(slot);
+  switch (KindOf(entry)) {
+    case AssignmentKind::kUser:
+      if (MayEdit(door.assignments, slot, door.caller, "")) return true;
+      t.SendLine("");
+      t.SetColor(12, 0);
+      t.SendText("Sorry. Only ");
+      t.SetColor(14, 0);
+      t.SendText(ValueOf(entry));
+      t.SetColor(12, 0);
+      t.SendLine(" May Edit This Message.");
+      return false;
+    case AssignmentKind::kPassword: {
+      t.SendLine("");
+      t.SetColor(10, 0);
+      t.SendText("Enter Password Required To Edit This Message: ");
+      t.SetColor(15, 0);
+      // One attempt per command.
+      const std::string typed = t.InputLine(kMaxPasswordLength, InputMode::kMasked);
+      if (MayEdit(door.assignments, slot, door.caller, typed)) return true;
+      t.SendLine("");
+      t.SetColor(12, 0);
+      t.SendLine("Sorry, Password Is Incorrect.");
+      return false;
+    }
+    case AssignmentKind::kSecurityLevel:
+      t.SendLine("");
+      if (MayEdit(door.assignments, slot, door.caller, "")) return true;
+      t.SetColor(12, 0);
+      t.SendLine("Sorry, Higher Access Is Required To Edit This Message.");
+      return false;
+    case AssignmentKind::kAnyone:
+      return true;
+  }
+  return true;
+}
+
+// Shows the hints and the ruler, then reads lines into door.messageLines
+// until an empty line or maxLines of them.
+void CollectLines(Door& door) {
+  Terminal& t = door.terminal;
+  const int maxLines = door.config.maxLines;
+  t.SendLine("");
+  t.SetColor(14, 0);
+  t.CenterLine("Enter Your Message Now. You May Use Up To " + std::to_string(maxLines) +
+               " Line(s).");
+  t.CenterLine("Maximum 78 Characters Each Line. Press Return On A Blank Line To End.");
+  t.CenterLine("MCI Pipe Colors (|00-|23) are allowed, but will count as 3 characters.");
+  // The ruler starts one column in, over the ":" prompt, so its last dot
+  // stands over the 78th character of a line.
+  t.SendText(" ");
+  for (char digit = '1'; digit <= '7'; ++digit) {
+    t.SetColor(9, 0);
+    t.SendText("....");
+    t.SetColor(11, 0);
+    t.SendText(":");
+    t.SetColor(9, 0);
+    t.SendText("....");
+    t.SetColor(15, 0);
+    t.SendText(std::string(1, digit));
+  }
+  t.SetColor(9, 0);
+  t.SendText("....");
+  t.SetColor(11, 0);
+  t.SendText(":");
+  t.SetColor(9, 0);
+  t.SendLine("...");
+
+  door.messageLines.clear();
+  while (static_cast<int>(door.messageLines.size()) < maxLines) {
+    t.SetColor(13, 0);
+    t.SendText(":");
+    t.SetColor(15, 0);
+    std::string line = t.InputLine(kMaxLineLength, InputMode::kPlain);
+    if (line.empty()) return;
+    door.messageLines.push_back(std::move(line));
+  }
+}
+
+void SaveSlot(Door& door, char slotId) {
+  Terminal& t = door.terminal;
+  // Logged before the colouring and the write, so a write that fails is
+  // still on record.
+  WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
+  const Colouring colouring = ChooseColouring(t, door.filters, door.messageLines, false);
+  t.SendLine("");
+  t.SetColor(10, 0);
+  t.SendText(std::string("Saving Message ") + slotId + "... ");
+  WriteMessageFile(
+      MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
+      MessageForm::kEdited);
+  t.SendLine("Saved!");
+}
+
+}  // namespace
+
+void EditMessage(Door& door) {
+  Terminal& t = door.terminal;
+  t.SendLine("Edit Message");
+  t.SendLine("");
+  const char key = AskForSlot(door);
+  if (key == '\r') {
+    t.SendLine("");
+    return;
+  }
+  const bool globalMode = key == '!';
+  if (globalMode) {
+    t.SendLine("Global Edit");
+    t.SendLine("");
+  } else {
+    t.SendLine(std::string("Edit Message ") + key);
+    if (!door.caller.isSysop && !PassesEditRight(door, SlotNumber(key))) return;
+  }
+
+  CollectLines(door);
+  if (door.messageLines.empty()) return;
+
+  t.SendLine("");
+  t.SetColor(14, 0);
+  t.SendText("Save Your Message? ");
+  if (!t.AskYesNo(true)) {
+    t.SendLine("");
+    t.SetColor(12, 0);
+    t.SendLine("Message Not Saved.");
+    return;
+  }
+  t.SendLine("");
+  if (globalMode) {
+    GlobalSave(door, door.messageLines);
+  } else {
+    SaveSlot(door, key);
+  }
+}
+
+}  // namespace wallnote

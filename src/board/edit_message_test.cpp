@@ -1,0 +1,213 @@
+#include "board/edit_message.h"
+
+#include <gtest/gtest.h>
+
+#include "board/slots.h"
+#include "platform/failures.h"
+#include "platform/files.h"
+#include "testing/door_fixture.h"
+
+namespace wallnote {
+namespace {
+
+const std::string kCaller =
+    "Edit Message\r\n\r\n" + Ansi(11, 0) + "Message To Edit (0-9,A-Z): " + Ansi(13, 0);
+const std::string kSysop =
+    "Edit Message\r\n\r\n" + Ansi(11, 0) + "Message To Edit (0-9,A-Z) or (!)Global: " + Ansi(13, 0);
+const std::string kOldFile = "\r\nold message\r\n";
+const std::string kLogPrefix = "11-05-1993 @ 21:15:02 ";
+
+// The hints and the ruler shown before the first line, for ten lines.
+std::string Editor(const std::string& lines = "10", std::size_t firstIndent = 13) {
+  std::string ruler = " ";
+  for (char k = '1'; k <= '7'; ++k) {
+    ruler += Ansi(9, 0) + "...." + Ansi(11, 0) + ":" + Ansi(9, 0) + "...." + Ansi(15, 0) + k;
+  }
+  ruler += Ansi(9, 0) + "...." + Ansi(11, 0) + ":" + Ansi(9, 0) + "...\r\n";
+  return "\r\n" + Ansi(14, 0) + std::string(firstIndent, ' ') +
+         "Enter Your Message Now. You May Use Up To " + lines + " Line(s).\r\n" +
+         std::string(5, ' ') +
+         "Maximum 78 Characters Each Line. Press Return On A Blank Line To End.\r\n" +
+         std::string(5, ' ') +
+         "MCI Pipe Colors (|00-|23) are allowed, but will count as 3 characters.\r\n" + ruler;
+}
+
+// One line prompt and what the caller typed on it.
+std::string Typed(const std::string& text) {
+  return Ansi(13, 0) + ":" + Ansi(15, 0) + text + "\r\n";
+}
+
+const std::string kSaveQuestion =
+    "\r\n" + Ansi(14, 0) + "Save Your Message? " + Ansi(11, 0) + "[Yes] " + Ansi(13, 0);
+
+// The stored bytes of a message edited by JOHN SMITH.
+std::string Stored(char id, const std::string& body) {
+  return "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(38, ' ') +
+         "|11FROM: |15JOHN SMITH\r\n|13" + std::string(78, '\xCD') + "|15\r\n" + body;
+}
+
+class EditMessageTest : public ::testing::Test, public DoorTest {
+ protected:
+  EditMessageTest() {
+    for (char id : kSlotIds) WriteFileBytes(MessageFileName(id), kOldFile);
+  }
+};
+
+TEST(EditRightTest, EachKindAgainstEachCaller) {
+  const std::string editor = Editor() + Typed("");
+  struct Case {
+    std::string entry;
+    std::string name;
+    std::int32_t level;
+    std::string password;  // typed in one burst, CR included
+    std::string sent;      // after "Edit Message 5"
+  };
+  const Case cases[] = {
+      {"A", "MARY JONES", 1, "", editor},
+      {"X", "MARY JONES", 1, "", editor},
+      {"UJOHN SMITH", "John Smith", 1, "", editor},
+      {"UJOHN SMITH", "MARY JONES", 1, "",
+       "\r\n" + Ansi(12, 0) + "Sorry. Only " + Ansi(14, 0) + "JOHN SMITH" + Ansi(12, 0) +
+           " May Edit This Message.\r\n"},
+      {"UJOHN SMITH", "MARY JONES", 100, "", editor},
+      {"PSECRET", "MARY JONES", 1, "secret\r",
+       "\r\n" + Ansi(10, 0) + "Enter Password Required To Edit This Message: " + Ansi(15, 0) +
+           std::string(6, '\xFE') + "\r\n" + editor},
+      {"PSECRET", "MARY JONES", 1, "secrets\r",
+       "\r\n" + Ansi(10, 0) + "Enter Password Required To Edit This Message: " + Ansi(15, 0) +
+           std::string(7, '\xFE') + "\r\n\r\n" + Ansi(12, 0) + "Sorry, Password Is Incorrect.\r\n"},
+      {"PSECRET", "MARY JONES", 100, "", editor},
+      {"S50", "MARY JONES", 50, "", "\r\n" + editor},
+      {"S50", "MARY JONES", 49, "",
+       "\r\n" + Ansi(12, 0) + "Sorry, Higher Access Is Required To Edit This Message.\r\n"},
+      {"S200", "MARY JONES", 100, "", editor},
+  };
+  for (const Case& c : cases) {
+    DoorTest t;
+    t.caller.callerName = c.name;
+    t.caller.securityLevel = c.level;
+    Door& door = t.MakeDoor();
+    door.assignments.Entry(SlotNumber('5')) = c.entry;
+    t.devices.keys.Type("5");
+    if (!c.password.empty()) t.devices.keys.Caller(c.password);
+    if (c.sent.ends_with(editor)) t.devices.keys.Type("\r");
+    EditMessage(door);
+    const std::string prompt = c.level >= 100 ? kSysop : kCaller;
+    EXPECT_EQ(t.Sent(), prompt + "Edit Message 5\r\n" + c.sent) << c.entry << " " << c.level;
+    EXPECT_TRUE(t.devices.keys.empty()) << c.entry << " " << c.level;
+    EXPECT_FALSE(FileExists("wallnote.log")) << c.entry << " " << c.level;
+    EXPECT_FALSE(FileExists("wallnote.an5")) << c.entry << " " << c.level;
+  }
+}
+
+TEST_F(EditMessageTest, SlotPrompt) {
+  struct Case {
+    std::int32_t level;
+    const char* keys;
+    std::string sent;  // after the prompt
+  };
+  const Case cases[] = {
+      {10, "\r", "\r\n"},
+      {10, "!-b\r", "\a\aEdit Message B\r\n" + Editor() + Typed("")},
+      {100, "!\r", "Global Edit\r\n\r\n" + Editor() + Typed("")},
+      {100, "\r", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    caller.securityLevel = c.level;
+    MakeDoor();
+    devices.keys.Type(c.keys);
+    EditMessage(*door);
+    EXPECT_EQ(Sent(), (c.level >= 100 ? kSysop : kCaller) + c.sent) << c.keys;
+    EXPECT_TRUE(devices.keys.empty()) << c.keys;
+  }
+  EXPECT_FALSE(FileExists("wallnote.log"));
+  for (char id : kSlotIds) EXPECT_EQ(ReadFileBytes(MessageFileName(id)), kOldFile) << id;
+}
+
+TEST_F(EditMessageTest, SavesUpToMaxLinesWithTypedPipeCodesKept) {
+  config.maxLines = 3;
+  MakeDoor();
+  devices.keys.Type("7").Caller("one\r").Caller("|12two|\r").Caller("three\r").Type("y");
+  EditMessage(*door);
+  EXPECT_EQ(Sent(), kCaller + "Edit Message 7\r\n" + Editor("3", 14) + Typed("one") +
+                        Typed("|12two|") + Typed("three") + kSaveQuestion + "Yes\r\n\r\n" + "\r\n" +
+                        Ansi(10, 0) + "Saving Message 7... Saved!\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an7"), Stored('7', "one|16\r\n|12two||16\r\nthree|16\r\n"));
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGE 7\r\n");
+  EXPECT_EQ(door->messageLines.size(), 3u);
+}
+
+TEST_F(EditMessageTest, ColouringChoiceDecidesTheStoredLines) {
+  const std::string promptEnd = "View Filters? " + Ansi(13, 0);
+  struct Case {
+    const char* keys;
+    std::string echo;  // the end of the colour choice
+    std::string body;
+  };
+  const Case cases[] = {
+      {".", promptEnd, "|15a|16\r\n|15b|16\r\n|15c|16\r\n|15d|16\r\n"},
+      {"$c", Ansi(13, 0) + "Color C\r\n", "|03a|16\r\n|03b|16\r\n|03c|16\r\n|03d|16\r\n"},
+      {"b", promptEnd + "Filter B\r\n", "|09a|16\r\n|11b|16\r\n|13c|16\r\n|09d|16\r\n"},
+  };
+  for (const Case& c : cases) {
+    MakeDoor();
+    door->filters.filters = {ColourFilter{"FIRE", {"04"}},
+                             ColourFilter{"COOL", {"09", "11", "13"}}};
+    devices.keys.Type("c").Caller("a\r").Caller("b\r").Caller("c\r").Caller("d\r");
+    devices.keys.Caller("\r").Type("\r").Type(c.keys);
+    EditMessage(*door);
+    EXPECT_TRUE(Sent().ends_with(c.echo + "\r\n" + Ansi(10, 0) + "Saving Message C... Saved!\r\n"))
+        << c.keys;
+    EXPECT_EQ(ReadFileBytes("wallnote.anC"), Stored('C', c.body)) << c.keys;
+  }
+}
+
+TEST_F(EditMessageTest, TheEditIsLoggedBeforeTheColourChoice) {
+  MakeDoor();
+  door->filters.filters = {ColourFilter{"FIRE", {"04"}}};
+  devices.keys.Type("z").Caller("hello\r").Caller("\r").Type("Y");
+  EXPECT_THROW(EditMessage(*door), HangUp);
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGE Z\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.anZ"), kOldFile);
+}
+
+TEST_F(EditMessageTest, NoAtTheSaveQuestionKeepsTheOldMessage) {
+  MakeDoor();
+  devices.keys.Type("5").Caller("new text\r").Caller("\r").Type("xn");
+  EditMessage(*door);
+  EXPECT_EQ(Sent(), kCaller + "Edit Message 5\r\n" + Editor() + Typed("new text") + Typed("") +
+                        kSaveQuestion + "\aNo\r\n\r\n" + Ansi(12, 0) + "Message Not Saved.\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), kOldFile);
+  EXPECT_FALSE(FileExists("wallnote.log"));
+}
+
+TEST_F(EditMessageTest, NoLinesAllowedEndsAfterTheRuler) {
+  config.maxLines = 0;
+  MakeDoor();
+  devices.keys.Type("5");
+  EditMessage(*door);
+  EXPECT_EQ(Sent(), kCaller + "Edit Message 5\r\n" + Editor("0", 14));
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), kOldFile);
+  EXPECT_FALSE(FileExists("wallnote.log"));
+}
+
+TEST_F(EditMessageTest, AnEditAfterAGlobalEditSavesOnlyItsSlot) {
+  caller.callerName = "John Smith";
+  caller.securityLevel = 100;
+  MakeDoor();
+  devices.keys.Type("!").Caller("all\r").Caller("\r").Type("\r");
+  EditMessage(*door);
+  devices.keys.Type("5").Caller("five\r").Caller("\r").Type("\r");
+  EditMessage(*door);
+  EXPECT_TRUE(Sent().ends_with("Saving Message 5... Saved!\r\n"));
+  for (char id : kSlotIds) {
+    EXPECT_EQ(ReadFileBytes(MessageFileName(id)),
+              Stored(id, id == '5' ? "five|16\r\n" : "all|16\r\n"))
+        << id;
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGES GLOBALLY\r\n" +
+                                               kLogPrefix + "***** EDITED: MESSAGE 5\r\n");
+}
+
+}  // namespace
+}  // namespace wallnote

@@ -1,0 +1,58 @@
+#include "board/global_edit.h"
+
+#include <algorithm>
+
+#include "board/colour_filters.h"
+#include "board/colouring_step.h"
+#include "board/message_file.h"
+#include "board/slots.h"
+#include "door/door.h"
+#include "sysop/activity_log.h"
+#include "terminal/terminal.h"
+
+namespace wallnote {
+namespace {
+
+// Draws one of the first six loaded filters (all of them when fewer are
+// loaded), so a draw never names a filter that does not exist.
+const ColourFilter& DrawFilter(Random& random, const FilterTable& table) {
+  const std::size_t choices = std::min<std::size_t>(6, table.filters.size());
+  const double draw = random.Next() * static_cast<double>(choices);
+  const std::size_t index = std::min(static_cast<std::size_t>(std::max(draw, 0.0)), choices - 1);
+  return table.filters[index];
+}
+
+}  // namespace
+
+void GlobalSave(Door& door, const std::vector<std::string>& lines) {
+  Terminal& t = door.terminal;
+  // The one log line of a global edit, however often the list is viewed.
+  WriteLog(door.clock, "***** EDITED: MESSAGES GLOBALLY");
+
+  std::vector<std::string> coloured = lines;
+  const Colouring colouring = ChooseColouring(t, door.filters, coloured, true);
+  if (colouring.randomize) t.SendLine("Random");
+  t.SendLine("");
+  t.SetColor(10, 0);
+  t.SendText("Saving Messages... ");
+  if (colouring.randomize) {
+    door.random.Seed(static_cast<std::uint32_t>(SecondsSinceMidnight(door.clock.Now())));
+  }
+
+  MessageRecord message{'0', door.caller.callerName, {}, colouring.linePrefix};
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    message.slotId = SlotId(slot);
+    if (colouring.randomize) {
+      // Every slot is coloured afresh from the text as typed, from the drawn
+      // filter's first code.
+      message.lines = lines;
+      ApplyFilter(DrawFilter(door.random, door.filters), message.lines);
+    } else {
+      message.lines = coloured;
+    }
+    WriteMessageFile(message, MessageForm::kEdited);
+  }
+  t.SendLine("Saved!");
+}
+
+}  // namespace wallnote

@@ -1,0 +1,64 @@
+#include "board/initialize.h"
+
+#include "board/field_reader.h"
+#include "board/message_file.h"
+#include "board/slots.h"
+#include "door/door.h"
+#include "platform/files.h"
+#include "sysop/activity_log.h"
+
+namespace wallnote {
+namespace {
+
+// A template has room for this many lines; further fields are not read.
+constexpr std::size_t kMaxTemplateLines = 10;
+
+}  // namespace
+
+std::vector<std::string> ReadMessageTemplate(const Door& door) {
+  const std::string& name = door.config.newMessageFile;
+  if (!FileExists(name)) {
+    return {Center("|12Now available on " + door.caller.bbsName + " -- " + std::string(kProgName)),
+            Center("|10Check main menu for the command to acccess Wallnote.")};
+  }
+  std::vector<std::string> lines;
+  FieldReader reader(name, ErrorLocation::kTemplateRead);
+  std::string field;
+  while (lines.size() < kMaxTemplateLines && reader.Next(field)) lines.push_back(field);
+  return lines;
+}
+
+void CreateDataFiles(Door& door) {
+  Terminal& t = door.terminal;
+  ResetAssignments(t, door.assignments);
+  t.SendLine("Reading new message file...");
+  MessageRecord message;
+  message.authorName = door.caller.bbsName;
+  message.lines = ReadMessageTemplate(door);
+  t.SendText("Creating messages...");
+  for (char id : kSlotIds) {
+    message.slotId = id;
+    WriteMessageFile(message, MessageForm::kInitial);
+  }
+  t.SendLine(" Done!");
+  t.SendLine("");
+  StartNewLog(t, door.clock);
+}
+
+void InitializeCommand(Door& door) {
+  Terminal& t = door.terminal;
+  t.SendLine("Initialize Messages");
+  t.SendLine("");
+  t.SetColor(12, 0);
+  t.SendText("WARNING! ");
+  t.SetColor(14, 0);
+  t.SendText("This will ERASE ALL messages. Do you really wish to do this? ");
+  if (!t.AskYesNo(false)) return;
+  t.SendLine("");
+  t.SetColor(14, 0);
+  t.SendLine("Initializing Messages...");
+  t.SendLine("");
+  CreateDataFiles(door);
+}
+
+}  // namespace wallnote

@@ -1,0 +1,56 @@
+#include "board/message_file.h"
+
+#include "board/slots.h"
+#include "door/caller.h"
+#include "platform/files.h"
+
+namespace wallnote {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::size_t kRuleLength = 78;
+constexpr std::size_t kHeaderNameWidth = 48;
+
+}  // namespace
+
+std::string FormatMessageFile(const MessageRecord& message, MessageForm form) {
+  const bool edited = form == MessageForm::kEdited;
+  std::string file;
+  file += kCrLf;
+
+  // The spaces depend on the name's length alone, so the FROM part drifts with
+  // long names rather than being cut.
+  std::string author = UpperCase(message.authorName);
+  file += "|11";
+  file += UpperCase(kProgName);
+  file += " MESSAGE |15";
+  file += message.slotId;
+  if (author.size() < kHeaderNameWidth) file.append(kHeaderNameWidth - author.size(), ' ');
+  file += "|11FROM: |15";
+  file += author;
+  file += kCrLf;
+
+  file += "|13";
+  file.append(kRuleLength, '\xCD');
+  if (edited) file += "|15";
+  file += kCrLf;
+
+  for (const std::string& line : message.lines) {
+    if (edited) {
+      file += message.linePrefix;
+      file += line;
+      file += "|16";
+    } else {
+      file += line;
+    }
+    file += kCrLf;
+  }
+  return file;
+}
+
+void WriteMessageFile(const MessageRecord& message, MessageForm form) {
+  WriteFileAtomically(MessageFileName(message.slotId), FormatMessageFile(message, form),
+                      ErrorLocation::kMessageWrite);
+}
+
+}  // namespace wallnote

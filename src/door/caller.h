@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wallnote {
+
+// The program's name and version, shown in the title line, the menu header,
+// the farewell text and every message header.
+inline constexpr std::string_view kProgName = "Wallnote 1.0r";
+
+// Who is on the line, filled once from the drop file and only read afterwards.
+struct Caller {
+  std::string callerName;  // first and last name, letter case as in the drop file
+  std::int32_t securityLevel = 0;
+  double graphicsMode = 0;  // 1 ANSI colour, 0 plain text
+  int comPort = 0;          // 0: local, the caller is at the sysop's keyboard
+  std::int32_t baudRate = 0;
+  int parity = 0;    // 0 none, 1 odd, 2 even, -1 leave as found
+  int dataBits = 0;  // 7 or 8; anything else leaves the line as found
+  std::string bbsName;
+  bool isSysop = false;
+};
+
+// The four lines of wallnote.cfg (the first is not used).
+struct Configuration {
+  std::string newMessageFile;
+  double sysopLevel = 0;
+  int maxLines = 0;  // never negative
+};
+
+}  // namespace wallnote

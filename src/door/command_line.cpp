@@ -1,0 +1,28 @@
+#include "door/command_line.h"
+
+#include "board/slots.h"
+#include "platform/files.h"
+
+namespace wallnote {
+
+ProgramMode ChooseMode(const std::string& commandLine) {
+  if (commandLine.empty()) return ProgramMode::kUsage;
+  if (UpperCase(commandLine).find("/F") != std::string::npos) return ProgramMode::kDisplay;
+  if (FileExists(commandLine)) return ProgramMode::kDoor;
+  return ProgramMode::kUsage;
+}
+
+const std::vector<std::string_view>& UsageLines() {
+  static const std::vector<std::string_view> kLines = {
+      "",
+      "ERROR: Missing Command Line Parameters!",
+      "",
+      "<USE> WALLNOTE.EXE C:\\RENEGADE\\DORINFO1.DEF (or other such path to DORINFO1.DEF)",
+      "<USE> WALLNOTE.EXE /F to display a message (no ANSI)",
+      "<USE> WALLNOTE.EXE /F /A to display a message (ANSI)",
+      "",
+  };
+  return kLines;
+}
+
+}  // namespace wallnote

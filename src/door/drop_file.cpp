@@ -1,0 +1,95 @@
+#include "door/drop_file.h"
+
+#include "board/slots.h"
+#include "platform/files.h"
+#include "platform/number_text.h"
+
+namespace wallnote {
+namespace {
+
+constexpr int kDropFileLines = 11;
+
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string TrimTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The character at a 1-based position, as a one-character text; empty past
+// either end.
+std::string_view CharAt(std::string_view text, std::size_t position) {
+  if (position == 0 || position > text.size()) return {};
+  return text.substr(position - 1, 1);
+}
+
+}  // namespace
+
+std::string TitleCase(std::string_view text) {
+  if (text.empty()) return {};
+  std::string result(1, text[0]);
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == ' ') {
+      // A blank keeps the character after it as it is: the first letter of
+      // each word stays upper case.
+      result += ' ';
+      if (i + 1 < text.size()) result += text[++i];
+    } else {
+      result += ToLower(text[i]);
+    }
+  }
+  constexpr std::string_view kBbs = " Bbs";
+  if (result.size() >= kBbs.size() && result.compare(result.size() - kBbs.size(), kBbs.size(), kBbs) == 0) {
+    result.replace(result.size() - 2, 2, "BS");
+  }
+  return result;
+}
+
+int ParsePortLine(std::string_view line) {
+  if (!line.empty() && line[0] == 'C') {
+    // Some Linux BBS software writes the caller's socket number here
+    // ("COM10"), so every digit at the end counts, not only the last one.
+    std::size_t start = line.size();
+    while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9') --start;
+    return NearestInteger(ReadNumber(line.substr(start)));
+  }
+  return NearestInteger(ReadNumber(line));
+}
+
+Caller ParseDropFile(const std::vector<std::string>& lines) {
+  Caller caller;
+  caller.bbsName = TitleCase(UpperCase(lines[0]));
+  caller.comPort = ParsePortLine(lines[3]);
+
+  // Line 5 reads like "2400 BAUD,N,8,1": the speed ends at the first blank,
+  // parity and data bits sit two and four places after the first "D".
+  const std::string& speed = lines[4];
+  std::size_t blank = speed.find(' ');
+  caller.baudRate = blank == std::string::npos ? 0 : NearestInteger(ReadNumber(speed.substr(0, blank + 1)));
+  std::size_t d = speed.find('D');
+  if (d == std::string::npos) {
+    caller.parity = -1;
+    caller.dataBits = 0;
+  } else {
+    std::size_t dPosition = d + 1;  // 1-based
+    std::string_view parityLetter = CharAt(speed, dPosition + 2);
+    std::size_t index = parityLetter.empty() ? std::string::npos
+                                             : std::string_view("NOE").find(parityLetter[0]);
+    caller.parity = index == std::string::npos ? -1 : static_cast<int>(index);
+    caller.dataBits = NearestInteger(ReadNumber(CharAt(speed, dPosition + 4)));
+  }
+
+  caller.callerName = TrimTrailingBlanks(lines[6] + " " + lines[7]);
+  caller.graphicsMode = ReadNumber(lines[9]);
+  caller.securityLevel = NearestInteger(ReadNumber(lines[10]));
+  return caller;
+}
+
+Caller ReadDropFile(const std::string& path) {
+  LineReader reader(path, ErrorLocation::kDropFile);
+  std::vector<std::string> lines;
+  for (int i = 0; i < kDropFileLines; ++i) lines.push_back(reader.Required());
+  return ParseDropFile(lines);
+}
+
+}  // namespace wallnote

@@ -1,0 +1,23 @@
+#include "door/leave_door.h"
+
+#include <string>
+
+#include "door/door.h"
+#include "sysop/activity_log.h"
+
+namespace wallnote {
+
+void LeaveDoor(Door& door) {
+  Terminal& t = door.terminal;
+  t.SendLine("");
+  t.SetColor(14, 0);
+  t.SendText("Thank you for using " + std::string(kProgName) + "! ");
+  t.SetColor(10, 0);
+  t.SendLine("Now returning you to " + door.caller.bbsName + "...");
+  WriteLog(door.clock, "***** EXITED: " + door.caller.callerName);
+  // The farewell goes out before the line is handed back.
+  t.Flush();
+  if (door.caller.comPort != 0) door.link.ClosePort();
+}
+
+}  // namespace wallnote

@@ -1,0 +1,64 @@
+#include "door/logon.h"
+
+#include "board/colour_filters.h"
+#include "board/initialize.h"
+#include "door/door.h"
+#include "platform/files.h"
+#include "sysop/activity_log.h"
+
+namespace wallnote {
+
+std::string OwnedSlots(const Door& door) {
+  std::string owned;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    if (OwnsSlot(door.assignments, n, door.caller.callerName)) owned += SlotId(n);
+  }
+  return owned;
+}
+
+void RunLogon(Door& door) {
+  Terminal& t = door.terminal;
+  if (!FileExists("wallnote.asn")) {
+    t.SendLine("");
+    t.SendLine("Initializing files...");
+    CreateDataFiles(door);
+    t.SendLine("");
+  }
+  LoadAssignments(t, door.assignments);
+  if (FileExists("wallnote.col")) {
+    t.SendLine("");
+    t.SendLine("Reading in color filters...");
+    LoadColourFilters(door.filters);
+  }
+  // Logged before the title screen, so a visit that fails later still shows
+  // as entered.
+  WriteLog(door.clock, "**** ENTERED: " + door.caller.callerName);
+
+  t.ClearScreen();
+  t.SetColor(12, 0);
+  t.CenterLine(kProgName);
+  t.SendLine("");
+  if (FileExists("welcome.asc") && FileExists("welcome.ans")) {
+    t.DisplayFile("welcome");
+    t.SendLine("");
+  }
+  t.SetColor(15, 0);
+  t.SendText("Press any key to continue...");
+  t.GetKey();
+  t.ClearScreen();
+
+  if (door.caller.isSysop) {
+    t.SetColor(15, 0);
+    t.CenterLine("You have control over Wallnote.");
+    t.SendLine("");
+    return;
+  }
+  const std::string owned = OwnedSlots(door);
+  if (!owned.empty()) {
+    t.SetColor(15, 0);
+    t.CenterLine("You own the following messages: " + owned);
+    t.SendLine("");
+  }
+}
+
+}  // namespace wallnote

@@ -1,0 +1,100 @@
+#include "door/logon.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/door_fixture.h"
+
+namespace wallnote {
+namespace {
+
+std::string AllAnyone() {
+  std::string file;
+  for (int i = 0; i < 36; ++i) file += "A\r\n";
+  return file;
+}
+
+const std::string kTitle = "\x1b[2J" + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
+const std::string kPressKey = Ansi(15, 0) + "Press any key to continue...";
+
+TEST(LogonTest, EmptyFolderCreatesTheBoard) {
+  DoorTest t;
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  EXPECT_EQ(t.Sent(),
+            "\r\nInitializing files...\r\n"
+            "\r\nCreating assigment file... Done!\r\n"
+            "Reading new message file...\r\n"
+            "Creating messages... Done!\r\n\r\n"
+            "Creating log... Done!\r\n"
+            "\r\n"
+            "Reading assignment file...\r\n" +
+                kTitle + kPressKey + "\x1b[2J");
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone());
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n"
+            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 38) << "36 messages, wallnote.asn and wallnote.log";
+}
+
+TEST(LogonTest, ExistingBoardIsOnlyRead) {
+  DoorTest t;
+  WriteFileBytes("wallnote.asn", AllAnyone());
+  WriteFileBytes("welcome.asc", "Hello plain\r\n");
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
+      << "only one welcome file: none shown, nothing created";
+  EXPECT_FALSE(std::filesystem::exists("wallnote.an0"));
+}
+
+TEST(LogonTest, WelcomeFileAndOwnedSlots) {
+  DoorTest t;
+  std::string asn = AllAnyone();
+  asn.replace(0, 1, "UJOHN SMITH");  // slot 0
+  WriteFileBytes("wallnote.asn", asn);
+  WriteFileBytes("welcome.asc", "plain\r\n");
+  WriteFileBytes("welcome.ans", "\x1b[1mcolour\r\n");
+  t.caller.callerName = "John Smith";
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  const std::string owned = "You own the following messages: 0";
+  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + "\x1b[1mcolour\r\n\r\n" +
+                          kPressKey + "\x1b[2J" + Ansi(15, 0) +
+                          std::string(static_cast<std::size_t>(CenteringCount(owned.size())), ' ') +
+                          owned + "\r\n\r\n");
+}
+
+TEST(LogonTest, SysopIsToldOfControlOnly) {
+  DoorTest t;
+  std::string asn = AllAnyone();
+  WriteFileBytes("wallnote.asn", "UJOHN SMITH" + asn.substr(1));
+  t.caller.securityLevel = 100;
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  EXPECT_TRUE(t.Sent().ends_with("\x1b[2J" + Ansi(15, 0) + std::string(24, ' ') +
+                                 "You have control over Wallnote.\r\n\r\n"));
+}
+
+TEST(LogonTest, OwnedSlotsListsEverySlotInOrder) {
+  DoorTest t;
+  t.MakeDoor();
+  for (int n = 1; n <= 36; ++n) t.door->assignments.Entry(n) = "UJOHN SMITH";
+  EXPECT_EQ(OwnedSlots(*t.door), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  t.door->assignments.Entry(1) = "PJOHN SMITH";
+  t.door->assignments.Entry(2) = "S1";
+  EXPECT_EQ(OwnedSlots(*t.door), "23456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+}  // namespace
+}  // namespace wallnote

@@ -1,0 +1,148 @@
+#include "door/program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+#include "display/random_display.h"
+#include "door/command_line.h"
+#include "door/door_mode.h"
+#include "door/drop_file.h"
+#include "door/fatal_error_handler.h"
+#include "platform/clock.h"
+#include "platform/failures.h"
+#include "platform/poll_key_wait.h"
+#include "platform/random.h"
+#include "platform/serial_link.h"
+#include "platform/stdio_link.h"
+#include "platform/tty_console.h"
+#include "terminal/local_link.h"
+#include "terminal/terminal.h"
+
+namespace wallnote {
+namespace {
+
+// Closes the console device when the run ends.
+class OwnedFd {
+ public:
+  OwnedFd() = default;
+  ~OwnedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  void Open(const std::string& path) { fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); }
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+std::unique_ptr<Link> MakeLink(const DeviceChoice& choice) {
+  switch (choice.link) {
+    case DeviceChoice::LinkKind::kSerial:
+      return std::make_unique<SerialLink>(choice.serialPath);
+    case DeviceChoice::LinkKind::kStdio:
+      return std::make_unique<StdioLink>();
+    case DeviceChoice::LinkKind::kLocal:
+      break;
+  }
+  return std::make_unique<LocalLink>();
+}
+
+// The console for a choice. A console device that cannot be opened leaves the
+// local screen on standard error, and the failure for the handler to report.
+std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, OwnedFd& device,
+                                     std::optional<FatalError>& failure) {
+  switch (choice.console) {
+    case DeviceChoice::ConsoleKind::kDevice:
+      device.Open(choice.consolePath);
+      if (device.get() >= 0) {
+        return std::make_unique<TtyConsole>(keyboard ? device.get() : -1, device.get());
+      }
+      failure.emplace(ErrorCodeFromErrno(errno), ErrorLocation::kConsoleIo);
+      return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
+    case DeviceChoice::ConsoleKind::kStderr:
+      return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
+    case DeviceChoice::ConsoleKind::kStdio:
+      break;
+  }
+  return std::make_unique<TtyConsole>(keyboard ? STDIN_FILENO : -1, STDOUT_FILENO);
+}
+
+// Runs body on the chosen devices and turns every way out into an exit status.
+// This is the one place that catches the two failure exceptions: the devices
+// are still alive here, so the handler can speak to the caller, and their
+// destructors restore the terminal and the line as the scope ends.
+template <typename Body>
+int RunGuarded(const DeviceChoice& choice, bool keyboard, Body body) {
+  OwnedFd consoleDevice;
+  std::optional<FatalError> consoleFailure;
+  std::unique_ptr<Console> console = MakeConsole(choice, keyboard, consoleDevice, consoleFailure);
+  std::unique_ptr<Link> link = MakeLink(choice);
+  PollKeyWait wait(*console, *link);
+  Terminal terminal(*link, *console, wait);
+  SystemClock clock;
+  SystemRandom random;
+  try {
+    if (consoleFailure) throw *consoleFailure;
+    body(terminal, *link, clock, random);
+    terminal.Flush();
+    return kExitNormal;
+  } catch (const FatalError& error) {
+    FatalErrorHandler(terminal, *link, error.code(), error.location());
+    return kExitFatal;
+  } catch (const HangUp&) {
+    // The caller has gone: nothing more is sent, the local screen is brought
+    // up to date.
+    console->Flush();
+    return kExitHangUp;
+  } catch (const std::bad_alloc&) {
+    FatalErrorHandler(terminal, *link, error_code::kOutOfMemory, ErrorLocation::kInternal);
+    return kExitFatal;
+  } catch (const std::exception&) {
+    FatalErrorHandler(terminal, *link, error_code::kInternal, ErrorLocation::kInternal);
+    return kExitFatal;
+  }
+}
+
+}  // namespace
+
+int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
+  switch (ChooseMode(commandLine)) {
+    case ProgramMode::kUsage: {
+      OwnedFd device;
+      std::optional<FatalError> unused;
+      std::unique_ptr<Console> console =
+          MakeConsole(ChooseEarlyDevices(settings), false, device, unused);
+      for (std::string_view line : UsageLines()) {
+        console->Write(line);
+        console->NewLine();
+      }
+      console->Flush();
+      return kExitUsage;
+    }
+    case ProgramMode::kDisplay:
+      return RunGuarded(ChooseDevices(DisplayPort(commandLine), settings), false,
+                        [&](Terminal& t, Link& l, Clock& c, Random& r) {
+                          RunDisplayMode(t, l, c, r, commandLine);
+                        });
+    case ProgramMode::kDoor:
+      break;
+  }
+
+  // The port is in the drop file, so the drop file is read before the line
+  // and the console are chosen; a failure here reaches the local screen only.
+  std::optional<Caller> caller;
+  int status = RunGuarded(ChooseEarlyDevices(settings), false,
+                          [&](Terminal&, Link&, Clock&, Random&) { caller = ReadDropFile(commandLine); });
+  if (!caller) return status;
+  return RunGuarded(ChooseDevices(caller->comPort, settings), true,
+                    [&](Terminal& t, Link& l, Clock& c, Random& r) {
+                      RunDoorMode(t, l, c, r, *caller);
+                    });
+}
+
+}  // namespace wallnote

@@ -1,0 +1,28 @@
+// The door's entry point: the command line and the two environment settings
+// go to RunProgram, whose exit status the BBS sees.
+#include <cstdlib>
+#include <string>
+
+#include "door/program.h"
+#include "platform/signals.h"
+
+namespace {
+
+std::optional<std::string> Setting(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wallnote::InstallSignalHandlers();
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  wallnote::DeviceSettings settings{Setting("WALLNOTE_LINK"), Setting("WALLNOTE_CONSOLE")};
+  return wallnote::RunProgram(commandLine, settings);
+}

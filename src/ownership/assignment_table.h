@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "board/slots.h"
+#include "door/caller.h"
+
+namespace wallnote {
+
+class Terminal;
+
+// One slot's edit right: a kind letter followed by the kind's value.
+using Assignment = std::string;
+
+enum class AssignmentKind { kAnyone, kPassword, kSecurityLevel, kUser };
+
+// The kind an entry gives: by its first letter; an empty entry or any other
+// letter lets anyone edit.
+AssignmentKind KindOf(std::string_view entry);
+// The entry without its kind letter.
+std::string_view ValueOf(std::string_view entry);
+
+// The 36 edit rights, entry n (1 to 36) for slot number n.
+struct AssignmentTable {
+  std::array<Assignment, kSlotCount> entries;
+
+  const Assignment& Entry(int slotNumber) const {
+    return entries[static_cast<std::size_t>(slotNumber - 1)];
+  }
+  Assignment& Entry(int slotNumber) { return entries[static_cast<std::size_t>(slotNumber - 1)]; }
+};
+
+// Every slot open to anyone.
+AssignmentTable DefaultAssignments();
+
+// The bytes of wallnote.asn: the 36 entries, one per line, each ended by CR LF.
+std::string FormatAssignmentFile(const AssignmentTable& table);
+
+// True when a stored user name names this caller. Stored names are upper case
+// while BBS software writes names in mixed case, so the caller's name is
+// compared in upper case.
+bool UserMatches(std::string_view storedName, std::string_view callerName);
+
+// Whether the caller may rewrite slot n. The sysop may edit every slot;
+// typedPassword matters only for a password entry and is compared in upper case.
+bool MayEdit(const AssignmentTable& table, int slotNumber, const Caller& caller,
+             std::string_view typedPassword);
+
+// Whether slot n is assigned to this caller by name.
+bool OwnsSlot(const AssignmentTable& table, int slotNumber, std::string_view callerName);
+
+// Shows "Reading assignment file..." and reads the 36 lines of wallnote.asn;
+// a missing or short file is fatal.
+void LoadAssignments(Terminal& terminal, AssignmentTable& table);
+
+// Shows "Creating assigment file..." and " Done!" around setting every entry
+// to "A" and writing the file anew.
+void ResetAssignments(Terminal& terminal, AssignmentTable& table);
+
+// Writes pending to wallnote.asn and makes it the table. The file is readable
+// and writable by its owner only, since it holds passwords.
+void SaveAssignments(AssignmentTable& table, const AssignmentTable& pending);
+
+}  // namespace wallnote

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace wallnote {
+
+// The bytes to and from the caller over a pair of descriptors, shared by the
+// serial and the standard I/O links. Output is queued and written in large
+// pieces; input is read only after poll() says it is ready, so descriptors
+// shared with the BBS may stay blocking. Every sign that the caller has gone
+// (end of file, EPIPE, EIO, ENXIO, a reset connection, a hang-up reported by
+// poll, a stop signal during a write) throws HangUp; from then on output is
+// dropped and every read throws HangUp again. A failure that means a
+// mistake rather than a lost caller (a bad descriptor) is FatalError.
+class CallerStream {
+ public:
+  // Once this much is queued it is written at once.
+  static constexpr std::size_t kQueueLimit = 8192;
+
+  CallerStream() = default;
+  CallerStream(int inFd, int outFd) { Attach(inFd, outFd); }
+
+  // Starts using the descriptors (the stream never closes them), with empty
+  // buffers and the caller present.
+  void Attach(int inFd, int outFd);
+  // Stops using the descriptors and drops both buffers.
+  void Detach();
+
+  // Queues bytes; writes the queue when it reaches kQueueLimit.
+  void Queue(std::string_view bytes);
+  // Writes everything queued, waiting as long as the line needs.
+  void Flush();
+  // Writes what it can of the queue without ever throwing or waiting long:
+  // for the way out, when nothing can be done about a stuck line.
+  void FlushBestEffort() noexcept;
+
+  // True when a received byte is buffered or can be read without waiting.
+  bool DataWaiting();
+  // The oldest buffered byte; only after DataWaiting returned true.
+  unsigned char ReadChar();
+  // Drops the buffered bytes.
+  void DropReceived();
+  // Drops the buffered bytes and reads and drops whatever can be read right
+  // now, for a descriptor the kernel cannot flush (a pipe or a socket).
+  void DropAvailable();
+
+  int inFd() const { return inFd_; }
+  bool gone() const { return gone_; }
+
+ private:
+  // Reads once if poll() says it will not block; false when nothing came.
+  bool ReadReady();
+  [[noreturn]] void Lost();
+  // Throws HangUp for an errno that means the caller has gone and
+  // FatalError for any other.
+  [[noreturn]] void Failed(int err);
+
+  int inFd_ = -1;
+  int outFd_ = -1;
+  // Blocking output is written in pieces of at most PIPE_BUF, so that a
+  // piece written after poll() reported room does not block on a pipe.
+  bool outBlocking_ = true;
+  bool gone_ = false;
+  std::string queue_;
+  std::string received_;
+  std::size_t readPosition_ = 0;
+};
+
+}  // namespace wallnote

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wallnote {
+
+// The character code page 437 shows for a byte. Bytes below 0x80 are ASCII
+// and map to themselves (control bytes stay control bytes, so ANSI sequences
+// keep working); 0x80 to 0xFF are the accented letters, box drawing and
+// symbols of the PC character set.
+char32_t Cp437ToUnicode(unsigned char byte);
+
+// The code page 437 byte that shows this character: ASCII as itself, and
+// every character of the upper half (plus a few look-alikes, such as Greek mu
+// for the micro sign) as its byte. Nothing for a character the PC cannot show.
+std::optional<unsigned char> UnicodeToCp437(char32_t character);
+
+// Text in code page 437 as UTF-8: ASCII bytes unchanged, each upper-half byte
+// as the UTF-8 form of its character.
+std::string Cp437ToUtf8(std::string_view text);
+
+// Appends the UTF-8 form of one character (at most U+10FFFF) to out.
+void AppendUtf8(char32_t character, std::string& out);
+
+}  // namespace wallnote

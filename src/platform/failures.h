@@ -1,0 +1,70 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace wallnote {
+
+// The numbered places where an unexpected failure can happen. The numbers are
+// what a line in wallnote.bug says after "at location"; the README lists them,
+// so they never change meaning once released.
+enum class ErrorLocation : int {
+  kUnknown = 0,
+  kDropFile = 1,
+  kConfigFile = 2,
+  kAssignmentRead = 3,
+  kAssignmentWrite = 4,
+  kMessageRead = 5,
+  kMessageWrite = 6,
+  kLogWrite = 7,
+  kFilterRead = 8,
+  kTemplateRead = 9,
+  kDisplayFile = 10,
+  kHelpFile = 11,
+  kLogRead = 12,
+  kSerialOpen = 13,
+  kLinkIo = 14,
+  kConsoleIo = 15,
+  kInternal = 99,
+};
+
+// Classic BASIC run-time error numbers, as sysops know them from doors.
+namespace error_code {
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kInternal = 51;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIo = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kInputPastEnd = 62;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccess = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace error_code
+
+// Maps an errno value to the BASIC error number that names the same failure.
+int ErrorCodeFromErrno(int err);
+
+// A failure that nothing handles where it happens; caught only at the entry
+// point, which runs the fatal error handler.
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(int code, ErrorLocation location);
+  int code() const { return code_; }
+  ErrorLocation location() const { return location_; }
+
+ private:
+  int code_;
+  ErrorLocation location_;
+};
+
+// Throws FatalError with the error number for the current errno.
+[[noreturn]] void ThrowErrno(ErrorLocation location);
+
+// The caller has gone (end of file, an error or a hang-up on the line, or a
+// signal from the BBS). Caught only at the entry point.
+class HangUp : public std::runtime_error {
+ public:
+  HangUp() : std::runtime_error("caller hung up") {}
+};
+
+}  // namespace wallnote

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace wallnote {
+
+// Reads the number written at the start of text: leading blanks skipped, then
+// an optional sign, digits and one decimal point. Text that does not start with
+// a number reads as 0.
+double ReadNumber(std::string_view text);
+
+// The nearest whole number, halves going to the even neighbour, clamped to the
+// range of a 32-bit integer.
+std::int32_t NearestInteger(double value);
+
+}  // namespace wallnote

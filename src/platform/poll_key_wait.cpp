@@ -1,0 +1,41 @@
+#include "platform/poll_key_wait.h"
+
+#include <poll.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#include "platform/failures.h"
+#include "platform/signals.h"
+
+namespace wallnote {
+
+void PollKeyWait::WaitForInput() {
+  std::array<pollfd, 2> fds{};
+  std::array<ErrorLocation, 2> locations{};
+  std::size_t count = 0;
+  // The local keyboard goes first, as everywhere keys are taken.
+  if (const int fd = console_.InputFd(); fd >= 0) {
+    fds[count] = pollfd{fd, POLLIN, 0};
+    locations[count++] = ErrorLocation::kConsoleIo;
+  }
+  if (const int fd = link_.InputFd(); fd >= 0) {
+    fds[count] = pollfd{fd, POLLIN, 0};
+    locations[count++] = ErrorLocation::kLinkIo;
+  }
+  if (count == 0) throw HangUp();
+
+  if (PollUnlessStopped(std::span(fds.data(), count), -1) < 0) {
+    ThrowErrno(ErrorLocation::kInternal);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    // A closed descriptor would make every later wait return at once.
+    if ((fds[i].revents & POLLNVAL) != 0) {
+      errno = EBADF;
+      ThrowErrno(locations[i]);
+    }
+  }
+}
+
+}  // namespace wallnote

@@ -1,0 +1,182 @@
+#include "platform/poll_key_wait.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/failures.h"
+#include "platform/signals.h"
+#include "platform/stdio_link.h"
+#include "platform/test_terminals.h"
+#include "platform/tty_console.h"
+#include "terminal/local_link.h"
+
+namespace wallnote {
+namespace {
+
+// A local keyboard and a caller's line, each behind a pipe.
+class PollKeyWaitOnPipes : public ::testing::Test {
+ protected:
+  Pipe keyboard;
+  Pipe screen;
+  Pipe fromCaller;
+  Pipe toCaller;
+  TtyConsole console{keyboard.readEnd(), screen.writeEnd()};
+  StdioLink link{fromCaller.readEnd(), toCaller.writeEnd()};
+  PollKeyWait wait{console, link};
+};
+
+TEST_F(PollKeyWaitOnPipes, ReturnsWhenTheKeyboardHasAKey) {
+  WriteAll(keyboard.writeEnd(), "s");
+  wait.WaitForInput();
+  EXPECT_EQ(console.ReadKey(), "s");
+}
+
+TEST_F(PollKeyWaitOnPipes, ReturnsWhenTheCallerSent) {
+  WriteAll(fromCaller.writeEnd(), "c");
+  wait.WaitForInput();
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'c');
+}
+
+TEST_F(PollKeyWaitOnPipes, ReturnsAtTheCallersEndSoTheLinkCanReportIt) {
+  fromCaller.CloseWrite();
+  wait.WaitForInput();
+  EXPECT_THROW(link.DataWaiting(), HangUp);
+}
+
+TEST_F(PollKeyWaitOnPipes, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
+  keyboard.CloseWrite();
+  wait.WaitForInput();
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+  EXPECT_EQ(console.InputFd(), -1);
+  WriteAll(fromCaller.writeEnd(), "c");
+  wait.WaitForInput();
+  EXPECT_TRUE(link.DataWaiting());
+}
+
+TEST(PollKeyWait, WithNothingToWaitOnIsAHangUp) {
+  NoConsole console;
+  LocalLink link;
+  PollKeyWait wait(console, link);
+  EXPECT_THROW(wait.WaitForInput(), HangUp);
+}
+
+TEST(PollKeyWait, LocalModeWithTheKeyboardAtEndOfFileIsAHangUp) {
+  Pipe keyboard;
+  Pipe screen;
+  keyboard.CloseWrite();
+  TtyConsole console(keyboard.readEnd(), screen.writeEnd());
+  LocalLink link;
+  PollKeyWait wait(console, link);
+  wait.WaitForInput();  // the end of file shows as readable once
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+  EXPECT_THROW(wait.WaitForInput(), HangUp);
+}
+
+// Signal handlers belong to the process, so each of these runs in a child
+// that exits with 0 when the door behaved.
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Starts a process that sends the signal to this one and ends.
+void SendFromAnotherProcess(int number) {
+  const pid_t door = getpid();
+  if (fork() == 0) {
+    kill(door, number);
+    _exit(0);
+  }
+}
+
+// Waits on a line that never sends; the outcome is the child's exit status.
+[[noreturn]] void WaitExpectingHangUp() {
+  Pipe fromCaller;
+  Pipe toCaller;
+  StdioLink link(fromCaller.readEnd(), toCaller.writeEnd());
+  NoConsole console;
+  PollKeyWait wait(console, link);
+  try {
+    wait.WaitForInput();
+  } catch (const HangUp&) {
+    _exit(StopRequested() ? 0 : 2);
+  }
+  _exit(1);
+}
+
+TEST(SignalsDeathTest, AStopSignalBeforeTheWaitIsAHangUp) {
+  for (int number : kStopSignals) {
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          raise(number);
+          WaitExpectingHangUp();
+        },
+        ::testing::ExitedWithCode(0), "")
+        << strsignal(number);
+  }
+}
+
+TEST(SignalsDeathTest, AStopSignalFromTheBbsEndsTheWait) {
+  for (int number : kStopSignals) {
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          SendFromAnotherProcess(number);
+          WaitExpectingHangUp();
+        },
+        ::testing::ExitedWithCode(0), "")
+        << strsignal(number);
+  }
+}
+
+TEST(SignalsDeathTest, AStopSignalEndsAWriteToALineThatTakesNothing) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        Pipe fromCaller;
+        Pipe toCaller;
+        StdioLink link(fromCaller.readEnd(), toCaller.writeEnd());
+        SendFromAnotherProcess(SIGTERM);
+        try {
+          // Far more than a pipe holds, and nobody reads it.
+          for (int i = 0; i < 64; ++i) link.SendString(std::string(8192, 'w'));
+          link.FlushOutput();
+        } catch (const HangUp&) {
+          _exit(StopRequested() ? 0 : 2);
+        }
+        _exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, ABrokenPipeFailsTheWriteInsteadOfEndingTheProgram) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        Pipe toCaller;
+        toCaller.CloseRead();
+        const bool failed = write(toCaller.writeEnd(), "x", 1) < 0 && errno == EPIPE;
+        _exit(failed && !StopRequested() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, StopSignalsBlockedAtStartAreLetIn) {
+  EXPECT_EXIT(
+      {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        InstallSignalHandlers();
+        SendFromAnotherProcess(SIGTERM);
+        WaitExpectingHangUp();
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace wallnote

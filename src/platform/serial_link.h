@@ -1,0 +1,69 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/caller_stream.h"
+#include "platform/terminal_mode.h"
+#include "terminal/link.h"
+
+namespace wallnote {
+
+// The termios speeds, nearest to baud first (of two equally near, the faster
+// first); empty for a baud of 0 or less, which leaves the speed as found.
+std::vector<speed_t> SpeedsNearestFirst(std::int32_t baud);
+
+// The termios speed nearest to baud, or nothing for a baud of 0 or less.
+std::optional<speed_t> NearestSpeed(std::int32_t baud);
+
+// The settings the door runs a serial line with, starting from those found:
+// raw bytes both ways (as RawSettings, plus no parity marking and the
+// receiver on), then flow control as flow asks (0 none, 1 XON/XOFF, 2 RTS/CTS,
+// 3 both; other values leave it as found). With a speed, the line also gets
+// that speed, one stop bit, dataBits 7 or 8 (others leave the size as found)
+// and parity 0 none, 1 odd, 2 even (others leave parity as found). Without a
+// speed, speed and format stay exactly as found.
+termios SerialSettings(const termios& found, int dataBits, int parity, std::optional<speed_t> speed,
+                       int flow);
+
+// The caller on a serial device. OpenPort for port 0 opens nothing (the link
+// then sends nothing and never has data); any other port opens the device,
+// applies SerialSettings (at the nearest speed the device accepts) and raises
+// DTR and RTS. Failing to open or set up the device is FatalError at
+// kSerialOpen. ClosePort puts back exactly the settings found and leaves DTR
+// as it is, so the BBS keeps the caller; it never throws and never waits
+// long for a line that does not drain.
+class SerialLink final : public Link {
+ public:
+  explicit SerialLink(std::string devicePath) : devicePath_(std::move(devicePath)) {}
+  ~SerialLink() override { ClosePort(); }
+  SerialLink(const SerialLink&) = delete;
+  SerialLink& operator=(const SerialLink&) = delete;
+
+  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
+  void SendString(std::string_view text) override { stream_.Queue(text); }
+  void FlushInput() override;
+  bool DataWaiting() override { return stream_.DataWaiting(); }
+  unsigned char ReadChar() override { return stream_.ReadChar(); }
+  void ClosePort() override;
+  void FlushOutput() override { stream_.Flush(); }
+  int InputFd() const override { return fd_; }
+
+ private:
+  void ApplySettings(int dataBits, int parity, std::int32_t baud, int flow);
+  // Waits while the device still has output to send, giving up when it makes
+  // no progress for a while (a line held by flow control, or a
+  // pseudo-terminal nobody reads).
+  void WaitForOutputToDrain() const;
+
+  std::string devicePath_;
+  int fd_ = -1;
+  SavedTerminal saved_;
+  CallerStream stream_;
+};
+
+}  // namespace wallnote

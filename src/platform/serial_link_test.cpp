@@ -1,0 +1,294 @@
+#include "platform/serial_link.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "platform/failures.h"
+#include "platform/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+TEST(NearestSpeed, PicksTheNearestTermiosSpeed) {
+  struct Case {
+    std::int32_t baud;
+    std::optional<speed_t> speed;
+  };
+  const Case cases[] = {
+      {300, B300},     {2400, B2400},       {9600, B9600},     {38400, B38400},
+      {57600, B57600}, {115200, B115200},   {14400, B19200},   {28800, B38400},
+      {33600, B38400}, {31250, B38400},     {1, B50},          {100, B110},
+      {76800, B57600}, {5000000, B4000000}, {0, std::nullopt}, {-9600, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestSpeed(c.baud), c.speed) << c.baud;
+}
+
+TEST(NearestSpeed, OrdersEveryOtherSpeedByDistance) {
+  const std::vector<speed_t> speeds = SpeedsNearestFirst(14400);
+  ASSERT_EQ(speeds.size(), 30u);
+  EXPECT_EQ(speeds[0], B19200);  // as near as 9600; the faster goes first
+  EXPECT_EQ(speeds[1], B9600);
+  EXPECT_EQ(speeds[2], B4800);
+  EXPECT_EQ(speeds.back(), B4000000);
+  EXPECT_TRUE(SpeedsNearestFirst(0).empty());
+}
+
+// A line as a BBS might leave it: cooked, 7 bits, odd parity, two stop bits,
+// 1200 baud, XON/XOFF.
+termios CookedLine() {
+  termios t{};
+  t.c_iflag = ICRNL | IXON | ISTRIP | BRKINT | INLCR | IGNBRK | PARMRK;
+  t.c_oflag = OPOST | ONLCR;
+  t.c_cflag = CS7 | PARENB | PARODD | CSTOPB | CLOCAL | HUPCL;
+  t.c_lflag = ECHO | ICANON | ISIG | IEXTEN | ECHOE;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 5;
+  cfsetispeed(&t, B1200);
+  cfsetospeed(&t, B1200);
+  return t;
+}
+
+TEST(SerialSettings, MakesTheLineRawWhateverTheRequest) {
+  const termios found = CookedLine();
+  for (std::optional<speed_t> speed : {std::optional<speed_t>(B9600), std::optional<speed_t>()}) {
+    const termios s = SerialSettings(found, 8, 0, speed, 0);
+    EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | IGNBRK | PARMRK), 0u);
+    EXPECT_EQ(s.c_oflag & OPOST, 0u);
+    EXPECT_NE(s.c_cflag & CREAD, 0u);
+    EXPECT_EQ(s.c_cflag & (CLOCAL | HUPCL), found.c_cflag & (CLOCAL | HUPCL));
+    EXPECT_EQ(s.c_cc[VMIN], 1);
+    EXPECT_EQ(s.c_cc[VTIME], 0);
+  }
+}
+
+TEST(SerialSettings, SetsFormatAndFlowAsAsked) {
+  struct Case {
+    const char* name;
+    int dataBits, parity;
+    std::optional<speed_t> speed;
+    int flow;
+    tcflag_t size, parityBits, stopBits, hardwareFlow, softwareFlow;
+    speed_t speedFound;
+  };
+  const tcflag_t odd = PARENB | PARODD;
+  const tcflag_t xonXoff = IXON | IXOFF;
+  const Case cases[] = {
+      {"8N1 both flows", 8, 0, B38400, 3, CS8, 0, 0, CRTSCTS, xonXoff, B38400},
+      {"7E1 no flow", 7, 2, B2400, 0, CS7, PARENB, 0, 0, 0, B2400},
+      {"8O1 XON/XOFF", 8, 1, B9600, 1, CS8, odd, 0, 0, xonXoff, B9600},
+      {"8N1 RTS/CTS", 8, 0, B19200, 2, CS8, 0, 0, CRTSCTS, 0, B19200},
+      {"unknown size, parity, flow", 6, 5, B9600, 9, CS7, odd, 0, 0, IXON, B9600},
+      {"no speed: format as found", 8, 0, std::nullopt, 2, CS7, odd, CSTOPB, CRTSCTS, 0, B1200},
+  };
+  for (const Case& c : cases) {
+    const termios s = SerialSettings(CookedLine(), c.dataBits, c.parity, c.speed, c.flow);
+    EXPECT_EQ(s.c_cflag & CSIZE, c.size) << c.name;
+    EXPECT_EQ(s.c_cflag & (PARENB | PARODD), c.parityBits) << c.name;
+    EXPECT_EQ(s.c_cflag & CSTOPB, c.stopBits) << c.name;
+    EXPECT_EQ(s.c_cflag & CRTSCTS, c.hardwareFlow) << c.name;
+    EXPECT_EQ(s.c_iflag & xonXoff, c.softwareFlow) << c.name;
+    EXPECT_EQ(cfgetospeed(&s), c.speedFound) << c.name;
+    EXPECT_EQ(cfgetispeed(&s), c.speedFound) << c.name;
+  }
+}
+
+TEST(SerialLink, PortZeroOpensNothing) {
+  SerialLink link("/nonexistent/ttyS0");
+  link.OpenPort(0, 4, 8, 0, 38400, 3);
+  link.SendString("never sent");
+  link.FlushOutput();
+  link.FlushInput();
+  EXPECT_FALSE(link.DataWaiting());
+  EXPECT_EQ(link.InputFd(), -1);
+  link.ClosePort();
+}
+
+TEST(SerialLink, FailingToOpenTheDeviceIsFatal) {
+  struct Case {
+    const char* path;
+    int code;
+  };
+  const Case cases[] = {{"/nonexistent/ttyS0", error_code::kFileNotFound},
+                        {"/dev/null", error_code::kDeviceIo}};  // not a terminal
+  for (const Case& c : cases) {
+    SerialLink link(c.path);
+    try {
+      link.OpenPort(1, 4, 8, 0, 38400, 3);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.path;
+      EXPECT_EQ(e.location(), ErrorLocation::kSerialOpen) << c.path;
+    }
+    EXPECT_EQ(link.InputFd(), -1);
+  }
+}
+
+// The caller's modem is the master side of a pseudo-terminal; the door
+// opens the slave by name, as it opens /dev/ttyS0.
+class SerialLinkOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override { signal(SIGPIPE, SIG_IGN); }
+
+  // Waits until the link has a byte, as the key wait would.
+  bool WaitForData(SerialLink& link) {
+    for (int i = 0; i < 2 && !link.DataWaiting(); ++i) {
+      if (!WaitReadable(link.InputFd())) return false;
+    }
+    return link.DataWaiting();
+  }
+
+  PtyPair pty;
+};
+
+TEST_F(SerialLinkOnPty, SetsARawLineAtTheNearestSpeed) {
+  struct Case {
+    std::int32_t baud;
+    int flow;
+    speed_t speed;
+    tcflag_t hardwareFlow, softwareFlow;
+  };
+  const Case cases[] = {
+      {57600, 3, B57600, CRTSCTS, IXON | IXOFF},
+      {14400, 2, B19200, CRTSCTS, 0},
+      {300, 1, B300, 0, IXON | IXOFF},
+      {115200, 0, B115200, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SerialLink link(pty.slaveName());
+    link.OpenPort(1, 4, 8, 0, c.baud, c.flow);
+    const termios s = pty.SlaveSettings();
+    EXPECT_EQ(cfgetospeed(&s), c.speed) << c.baud;
+    EXPECT_EQ(cfgetispeed(&s), c.speed) << c.baud;
+    EXPECT_EQ(s.c_cflag & CRTSCTS, c.hardwareFlow) << c.baud;
+    EXPECT_EQ(s.c_iflag & (IXON | IXOFF), c.softwareFlow) << c.baud;
+    EXPECT_EQ(s.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(s.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+    EXPECT_EQ(s.c_oflag & OPOST, 0u);
+    EXPECT_EQ(s.c_cc[VMIN], 1);
+    EXPECT_EQ(s.c_cc[VTIME], 0);
+  }
+}
+
+TEST_F(SerialLinkOnPty, BaudZeroLeavesSpeedAndFormatAsFound) {
+  termios found = pty.SlaveSettings();
+  cfsetispeed(&found, B1200);
+  cfsetospeed(&found, B1200);
+  found.c_cflag |= CSTOPB;
+  pty.SetSlave(found);
+  found = pty.SlaveSettings();
+
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 7, 2, 0, 0);
+  const termios s = pty.SlaveSettings();
+  EXPECT_EQ(cfgetospeed(&s), B1200);
+  EXPECT_EQ(cfgetispeed(&s), B1200);
+  EXPECT_EQ(s.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB),
+            found.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB));
+  EXPECT_EQ(s.c_lflag & ICANON, 0u);  // still raw
+}
+
+TEST_F(SerialLinkOnPty, ClosePortPutsBackExactlyWhatItFound) {
+  const termios found = pty.SlaveSettings();
+  {
+    SerialLink link(pty.slaveName());
+    link.OpenPort(1, 4, 8, 0, 38400, 3);
+    EXPECT_FALSE(SameSettings(pty.SlaveSettings(), found));
+    link.ClosePort();
+    EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
+    EXPECT_EQ(link.InputFd(), -1);
+  }
+  {
+    SerialLink link(pty.slaveName());
+    link.OpenPort(2, 3, 8, 0, 2400, 1);
+  }
+  EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found)) << "after destruction";
+}
+
+TEST_F(SerialLinkOnPty, SendsBytesExactlyAsGiven) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  const std::string bytes = "line\nnext\r\n\xCD\xFE\x1b[2J\x11\x13";
+  link.SendString(bytes);
+  link.FlushOutput();
+  EXPECT_EQ(pty.ReadMaster(bytes.size()), bytes);
+}
+
+TEST_F(SerialLinkOnPty, WritesAFullQueueWithoutAFlush) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  const std::string bytes(CallerStream::kQueueLimit, 'x');
+  link.SendString(bytes);
+  EXPECT_EQ(pty.ReadMaster(bytes.size()), bytes);
+}
+
+TEST_F(SerialLinkOnPty, ReadsWhatTheCallerSends) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  EXPECT_FALSE(link.DataWaiting());
+  WriteAll(pty.master(), "a\r\x03\xE9");
+  std::string received;
+  while (received.size() < 4 && WaitForData(link)) {
+    received += static_cast<char>(link.ReadChar());
+  }
+  EXPECT_EQ(received, "a\r\x03\xE9");  // no CR translation, no signal, all 8 bits
+  EXPECT_FALSE(link.DataWaiting());
+}
+
+TEST_F(SerialLinkOnPty, FlushInputDropsWhatArrived) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  WriteAll(pty.master(), "typed ahead");
+  ASSERT_TRUE(WaitForData(link));
+  link.FlushInput();
+  EXPECT_FALSE(link.DataWaiting());
+  WriteAll(pty.master(), "K");
+  ASSERT_TRUE(WaitForData(link));
+  EXPECT_EQ(link.ReadChar(), 'K');
+}
+
+TEST_F(SerialLinkOnPty, ClosingTheFarEndIsAHangUp) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 3);
+  pty.CloseMaster();
+  EXPECT_THROW(link.DataWaiting(), HangUp);
+  EXPECT_THROW(link.DataWaiting(), HangUp) << "stays gone";
+  link.SendString("nobody hears this");
+  EXPECT_NO_THROW(link.FlushOutput());
+  EXPECT_NO_THROW(link.ClosePort());
+}
+
+TEST_F(SerialLinkOnPty, WritingToAClosedFarEndIsAHangUp) {
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  pty.CloseMaster();
+  link.SendString("lost");
+  EXPECT_THROW(link.FlushOutput(), HangUp);
+  EXPECT_THROW(link.DataWaiting(), HangUp);
+}
+
+TEST_F(SerialLinkOnPty, ClosePortGivesUpOnALineNobodyReads) {
+  const termios found = pty.SlaveSettings();
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 0);
+  // Fill the pseudo-terminal through a second descriptor so that nothing
+  // more fits.
+  const int filler = open(pty.slaveName().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'f');
+  while (write(filler, block.data(), block.size()) > 0) {
+  }
+  close(filler);
+  link.SendString("does not fit");
+  link.ClosePort();
+  EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
+}
+
+}  // namespace
+}  // namespace wallnote

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <unistd.h>
+
+#include "platform/caller_stream.h"
+#include "platform/terminal_mode.h"
+#include "terminal/link.h"
+
+namespace wallnote {
+
+// The caller on standard input and output, as BBS software, inetd and socat
+// run doors: inFd for what the caller types, outFd for what the door sends
+// (0 and 1 unless a test hands in others). The line is always active; the
+// port number is not looked at. When inFd is a terminal, OpenPort puts it in
+// raw mode (echo, line editing, signal characters, CR/LF translation, eight
+// bit stripping and XON/XOFF off, output untouched) without ever changing
+// its speed, parity or character size, and ClosePort or the destructor puts
+// back exactly what was found. A pipe or a socket gets no settings at all.
+// The descriptors stay blocking: their open file is shared with the BBS, so
+// input is read only once poll() says it is there. End of file, a broken
+// pipe or a hang-up throws HangUp.
+class StdioLink final : public Link {
+ public:
+  explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO)
+      : inFd_(inFd), stream_(inFd, outFd) {}
+  ~StdioLink() override { ClosePort(); }
+  StdioLink(const StdioLink&) = delete;
+  StdioLink& operator=(const StdioLink&) = delete;
+
+  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
+  void SendString(std::string_view text) override { stream_.Queue(text); }
+  void FlushInput() override;
+  bool DataWaiting() override { return stream_.DataWaiting(); }
+  unsigned char ReadChar() override { return stream_.ReadChar(); }
+  void ClosePort() override;
+  void FlushOutput() override { stream_.Flush(); }
+  int InputFd() const override { return inFd_; }
+
+ private:
+  int inFd_;
+  SavedTerminal saved_;
+  CallerStream stream_;
+};
+
+}  // namespace wallnote

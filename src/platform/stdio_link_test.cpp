@@ -1,0 +1,187 @@
+#include "platform/stdio_link.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "platform/failures.h"
+#include "platform/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+bool IsNonBlocking(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
+
+// The caller behind two pipes, as inetd or socat would connect a door.
+class StdioLinkOnPipes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);
+    link.OpenPort(1, 0, 8, 0, 38400, 0);
+  }
+
+  Pipe fromCaller;
+  Pipe toCaller;
+  StdioLink link{fromCaller.readEnd(), toCaller.writeEnd()};
+};
+
+TEST_F(StdioLinkOnPipes, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
+  link.SendString("Hello, ");
+  link.SendString("caller\r\n");
+  EXPECT_EQ(ReadNow(toCaller.readEnd()), "");
+  link.FlushOutput();
+  EXPECT_EQ(ReadNow(toCaller.readEnd()), "Hello, caller\r\n");
+
+  const std::string full(CallerStream::kQueueLimit, '\xB0');
+  link.SendString(full);
+  EXPECT_EQ(ReadNow(toCaller.readEnd()), full);
+}
+
+TEST_F(StdioLinkOnPipes, ReadsWhatTheCallerSent) {
+  EXPECT_FALSE(link.DataWaiting());
+  WriteAll(fromCaller.writeEnd(), "y\r");
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'y');
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), '\r');
+  EXPECT_FALSE(link.DataWaiting());
+}
+
+TEST_F(StdioLinkOnPipes, EndOfFileIsAHangUpOnceEveryByteIsRead) {
+  WriteAll(fromCaller.writeEnd(), "q");
+  fromCaller.CloseWrite();
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'q');
+  EXPECT_THROW(link.DataWaiting(), HangUp);
+  EXPECT_THROW(link.DataWaiting(), HangUp) << "stays gone";
+}
+
+TEST_F(StdioLinkOnPipes, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
+  toCaller.CloseRead();
+  link.SendString("lost");
+  EXPECT_THROW(link.FlushOutput(), HangUp);
+  link.SendString("dropped");
+  EXPECT_NO_THROW(link.FlushOutput());
+  EXPECT_NO_THROW(link.ClosePort());
+}
+
+TEST_F(StdioLinkOnPipes, FlushInputDropsWhatIsWaitingNow) {
+  WriteAll(fromCaller.writeEnd(), "typed ahead");
+  ASSERT_TRUE(link.DataWaiting());
+  link.FlushInput();
+  EXPECT_FALSE(link.DataWaiting());
+  WriteAll(fromCaller.writeEnd(), "N");
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'N');
+}
+
+TEST_F(StdioLinkOnPipes, FlushInputAtEndOfFileIsAHangUp) {
+  fromCaller.CloseWrite();
+  EXPECT_THROW(link.FlushInput(), HangUp);
+}
+
+TEST_F(StdioLinkOnPipes, NeverMakesTheSharedDescriptorsNonBlocking) {
+  WriteAll(fromCaller.writeEnd(), "a");
+  ASSERT_TRUE(link.DataWaiting());
+  link.ReadChar();
+  link.SendString("b");
+  link.FlushOutput();
+  link.FlushInput();
+  EXPECT_FALSE(IsNonBlocking(fromCaller.readEnd()));
+  EXPECT_FALSE(IsNonBlocking(toCaller.writeEnd()));
+  EXPECT_EQ(link.InputFd(), fromCaller.readEnd());
+}
+
+TEST_F(StdioLinkOnPipes, ClosePortWritesWhatIsLeft) {
+  link.SendString("Goodbye\r\n");
+  link.ClosePort();
+  EXPECT_EQ(ReadNow(toCaller.readEnd()), "Goodbye\r\n");
+}
+
+// The pseudo-terminal a BBS hands a door, in cooked mode, at a speed and
+// with a stop bit setting that must survive.
+class StdioLinkOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    termios cooked = pty.SlaveSettings();
+    cfsetispeed(&cooked, B2400);
+    cfsetospeed(&cooked, B2400);
+    cooked.c_cflag |= CSTOPB;
+    cooked.c_iflag |= ICRNL | IXON | BRKINT;
+    cooked.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
+    cooked.c_oflag |= OPOST | ONLCR;
+    pty.SetSlave(cooked);
+    found = pty.SlaveSettings();
+  }
+
+  PtyPair pty;
+  termios found{};
+};
+
+TEST_F(StdioLinkOnPty, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
+  StdioLink link(pty.slave(), pty.slave());
+  link.OpenPort(1, 0, 7, 2, 57600, 3);
+  const termios s = pty.SlaveSettings();
+  EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT), 0u);
+  EXPECT_EQ(s.c_oflag & OPOST, 0u);
+  EXPECT_EQ(s.c_cc[VMIN], 1);
+  EXPECT_EQ(s.c_cc[VTIME], 0);
+  EXPECT_EQ(s.c_cflag, found.c_cflag);
+  EXPECT_EQ(cfgetospeed(&s), B2400);
+  EXPECT_EQ(cfgetispeed(&s), B2400);
+  EXPECT_FALSE(IsNonBlocking(pty.slave()));
+}
+
+TEST_F(StdioLinkOnPty, ClosePortAndDestructionPutBackWhatWasFound) {
+  {
+    StdioLink link(pty.slave(), pty.slave());
+    link.OpenPort(1, 0, 8, 0, 38400, 0);
+    link.ClosePort();
+    EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
+  }
+  {
+    StdioLink link(pty.slave(), pty.slave());
+    link.OpenPort(1, 0, 8, 0, 38400, 0);
+    EXPECT_FALSE(SameSettings(pty.SlaveSettings(), found));
+  }
+  EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
+}
+
+TEST_F(StdioLinkOnPty, PassesBytesUntranslatedBothWays) {
+  StdioLink link(pty.slave(), pty.slave());
+  link.OpenPort(1, 0, 8, 0, 38400, 0);
+  link.SendString("a\nb\r\n");
+  link.FlushOutput();
+  EXPECT_EQ(pty.ReadMaster(5), "a\nb\r\n");
+
+  WriteAll(pty.master(), "\r\x03");
+  std::string received;
+  while (received.size() < 2 && (link.DataWaiting() || WaitReadable(link.InputFd()))) {
+    if (link.DataWaiting()) received += static_cast<char>(link.ReadChar());
+  }
+  EXPECT_EQ(received, "\r\x03");
+}
+
+TEST_F(StdioLinkOnPty, FlushInputDropsWhatArrived) {
+  StdioLink link(pty.slave(), pty.slave());
+  link.OpenPort(1, 0, 8, 0, 38400, 0);
+  WriteAll(pty.master(), "typed ahead");
+  ASSERT_TRUE(WaitReadable(pty.slave()));
+  link.FlushInput();
+  EXPECT_FALSE(link.DataWaiting());
+}
+
+TEST_F(StdioLinkOnPty, ClosingTheFarEndIsAHangUp) {
+  StdioLink link(pty.slave(), pty.slave());
+  link.OpenPort(1, 0, 8, 0, 38400, 0);
+  pty.CloseMaster();
+  EXPECT_THROW(link.DataWaiting(), HangUp);
+  EXPECT_NO_THROW(link.ClosePort());
+}
+
+}  // namespace
+}  // namespace wallnote

@@ -1,0 +1,129 @@
+#include "platform/tty_console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/cp437.h"
+#include "platform/signals.h"
+
+namespace wallnote {
+namespace {
+
+constexpr std::size_t kOutputLimit = 8192;
+constexpr std::size_t kReadPiece = 256;
+// A screen that takes no byte for this long is skipped for this flush.
+constexpr int kStuckMs = 500;
+
+// PC colour number (0-7) to its ANSI colour index.
+constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), outFd_(outFd), keyboardOpen_(inFd >= 0) {
+  if (keyboardOpen_ && isatty(inFd) != 0 && saved_.Save(inFd)) {
+    saved_.Apply(RawSettings(saved_.found()));
+  }
+  // A terminal left in cooked mode (the usage text, standard error) turns
+  // "\n" into CR LF itself; anything else gets CR LF from here.
+  termios output{};
+  if (isatty(outFd) != 0 && tcgetattr(outFd, &output) == 0 && (output.c_oflag & OPOST) != 0 &&
+      (output.c_oflag & ONLCR) != 0) {
+    lineEnd_ = "\n";
+  }
+}
+
+TtyConsole::~TtyConsole() {
+  Flush();
+  saved_.Restore();
+}
+
+void TtyConsole::Clear() { Put("\x1b[2J\x1b[H"); }
+
+void TtyConsole::SetColors(int fg, int bg) {
+  if (colours_ && colours_->first == fg && colours_->second == bg) return;
+  colours_ = std::make_pair(fg, bg);
+  std::string sequence = fg >= 8 ? "\x1b[0;1;" : "\x1b[0;";
+  sequence += std::to_string(30 + kAnsiIndex[(fg & 15) % 8]);
+  sequence += ';';
+  sequence += std::to_string(40 + kAnsiIndex[bg & 7]);
+  sequence += 'm';
+  Put(sequence);
+}
+
+void TtyConsole::Write(std::string_view text) {
+  for (char ch : text) AppendUtf8(Cp437ToUnicode(static_cast<unsigned char>(ch)), output_);
+  if (output_.size() >= kOutputLimit) Flush();
+}
+
+void TtyConsole::NewLine() { Put(lineEnd_); }
+
+void TtyConsole::Backspace() { Put("\b \b"); }
+
+void TtyConsole::Put(std::string_view bytes) {
+  output_ += bytes;
+  if (output_.size() >= kOutputLimit) Flush();
+}
+
+void TtyConsole::Flush() {
+  std::size_t written = 0;
+  while (!screenBroken_ && written < output_.size()) {
+    const ssize_t n = write(outFd_, output_.data() + written, output_.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      // A stop signal means the door is on its way out: no waiting for the
+      // screen then.
+      if (StopRequested()) break;
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd room{outFd_, POLLOUT, 0};
+      if (poll(&room, 1, kStuckMs) > 0 && (room.revents & POLLOUT) != 0) continue;
+      break;
+    }
+    screenBroken_ = true;
+  }
+  output_.clear();
+}
+
+std::optional<std::string> TtyConsole::ReadKey() {
+  if (std::optional<std::string> key = decoder_.Next()) return key;
+  if (keyboardOpen_) {
+    ReadKeyboard(0);
+    // Waiting for the rest of a sequence stops once there is a key to give:
+    // a steady stream of bytes must not keep the door here.
+    while (keyboardOpen_ && decoder_.Pending() && !decoder_.HasKey() &&
+           ReadKeyboard(kEscapePauseMs)) {
+    }
+  }
+  if (decoder_.Pending() && !decoder_.HasKey()) decoder_.Pause();
+  return decoder_.Next();
+}
+
+bool TtyConsole::ReadKeyboard(int timeoutMs) {
+  pollfd ready{inFd_, POLLIN, 0};
+  if (poll(&ready, 1, timeoutMs) <= 0) return false;
+  if ((ready.revents & POLLNVAL) != 0) {
+    keyboardOpen_ = false;
+    return false;
+  }
+  char buffer[kReadPiece];
+  const ssize_t n = read(inFd_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  // End of file, or an error such as EIO from a terminal that hung up: the
+  // keyboard is finished, and the wait must stop watching it or it would
+  // spin.
+  keyboardOpen_ = false;
+  return false;
+}
+
+}  // namespace wallnote

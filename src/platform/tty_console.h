@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_mode.h"
+#include "terminal/console.h"
+
+namespace wallnote {
+
+// The sysop's screen and keyboard on a terminal: text goes to outFd, keys
+// come from inFd (-1 for no keyboard). While the console exists a keyboard
+// that is a terminal is in raw mode; the destructor writes out what is left
+// and puts back exactly the settings found. Code page 437 bytes 0x80 to 0xFF
+// are shown as UTF-8 and PC colours as ANSI sequences; bytes below 0x80 go
+// out as they are, so the ANSI sequences of display files work. Output is
+// buffered and written at Flush and when the buffer is large. The local
+// screen is best effort: a failing write is dropped quietly and nothing here
+// ever throws. At end of file (or an error) on the keyboard InputFd becomes
+// -1 for good.
+class TtyConsole final : public Console {
+ public:
+  TtyConsole(int inFd, int outFd);
+  ~TtyConsole() override;
+  TtyConsole(const TtyConsole&) = delete;
+  TtyConsole& operator=(const TtyConsole&) = delete;
+
+  void Clear() override;
+  // Sends the colours only when they differ from the ones last sent.
+  void SetColors(int fg, int bg) override;
+  void Write(std::string_view text) override;
+  void NewLine() override;
+  void Backspace() override;
+  // Reads whatever the keyboard has sent, without waiting except for up to
+  // kEscapePauseMs for the rest of a started key sequence, and returns the
+  // oldest decoded key.
+  std::optional<std::string> ReadKey() override;
+  void Flush() override;
+  int InputFd() const override { return keyboardOpen_ ? inFd_ : -1; }
+
+  // A terminal sends a key's whole sequence at once; an ESC with nothing
+  // after it for this long was the Escape key.
+  static constexpr int kEscapePauseMs = 50;
+
+ private:
+  void Put(std::string_view bytes);
+  // Reads once if the keyboard has something within timeoutMs; false when
+  // nothing came.
+  bool ReadKeyboard(int timeoutMs);
+
+  int inFd_;
+  int outFd_;
+  bool keyboardOpen_;
+  // Set once the screen has refused output for good (a closed pipe, a
+  // terminal that hung up): nothing more is tried.
+  bool screenBroken_ = false;
+  std::optional<std::pair<int, int>> colours_;
+  std::string output_;
+  std::string_view lineEnd_ = "\r\n";
+  KeyDecoder decoder_;
+  SavedTerminal saved_;
+};
+
+}  // namespace wallnote

@@ -1,0 +1,186 @@
+#include "platform/tty_console.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+// The screen is a pipe: what the console wrote can be read back exactly,
+// and nothing shows before it is written.
+class TtyConsoleScreen : public ::testing::Test {
+ protected:
+  std::string Shown() { return ReadNow(screen.readEnd()); }
+
+  Pipe screen;
+  TtyConsole console{-1, screen.writeEnd()};
+};
+
+TEST_F(TtyConsoleScreen, ShowsEachOperationAsTerminalBytes) {
+  struct Case {
+    const char* name;
+    std::function<void(TtyConsole&)> action;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"double line", [](TtyConsole& c) { c.Write("\xCD\xCD"); }, "══"},
+      {"block", [](TtyConsole& c) { c.Write("\xFE"); }, "■"},
+      {"box corners", [](TtyConsole& c) { c.Write("\xC9\xBB\xC8\xBC"); }, "╔╗╚╝"},
+      {"ascii and escapes unchanged", [](TtyConsole& c) { c.Write("A\x1b[1m\x82!"); },
+       "A\x1b[1mé!"},
+      {"clear", [](TtyConsole& c) { c.Clear(); }, "\x1b[2J\x1b[H"},
+      {"new line", [](TtyConsole& c) { c.NewLine(); }, "\r\n"},
+      {"backspace", [](TtyConsole& c) { c.Backspace(); }, "\b \b"},
+      {"bright cyan on black", [](TtyConsole& c) { c.SetColors(11, 0); }, "\x1b[0;1;36;40m"},
+      {"red on white", [](TtyConsole& c) { c.SetColors(4, 7); }, "\x1b[0;31;47m"},
+      {"bright white on blue", [](TtyConsole& c) { c.SetColors(15, 1); }, "\x1b[0;1;37;44m"},
+      {"dark grey on brown", [](TtyConsole& c) { c.SetColors(8, 6); }, "\x1b[0;1;30;43m"},
+  };
+  for (const Case& c : cases) {
+    c.action(console);
+    console.Flush();
+    EXPECT_EQ(Shown(), c.shown) << c.name;
+  }
+}
+
+TEST_F(TtyConsoleScreen, SendsColoursOnlyWhenTheyChange) {
+  console.SetColors(14, 0);
+  console.SetColors(14, 0);
+  console.Write("x");
+  console.SetColors(14, 0);
+  console.SetColors(2, 0);
+  console.Flush();
+  EXPECT_EQ(Shown(), "\x1b[0;1;33;40mx\x1b[0;32;40m");
+}
+
+TEST_F(TtyConsoleScreen, WritesOnlyAtFlushOrWhenTheBufferIsLarge) {
+  console.Write("held");
+  EXPECT_EQ(Shown(), "");
+  console.Flush();
+  EXPECT_EQ(Shown(), "held");
+
+  const std::string large(9000, 'z');
+  console.Write(large);
+  EXPECT_EQ(Shown(), large);
+}
+
+TEST(TtyConsole, DestructionWritesWhatIsLeft) {
+  Pipe screen;
+  {
+    TtyConsole console(-1, screen.writeEnd());
+    console.Write("bye");
+  }
+  EXPECT_EQ(ReadNow(screen.readEnd()), "bye");
+}
+
+TEST(TtyConsole, AScreenThatIsGoneIsIgnored) {
+  signal(SIGPIPE, SIG_IGN);
+  Pipe screen;
+  screen.CloseRead();
+  TtyConsole console(-1, screen.writeEnd());
+  console.Write("nobody looks");
+  EXPECT_NO_THROW(console.Flush());
+  console.Write("still nobody");
+  EXPECT_NO_THROW(console.Flush());
+}
+
+TEST(TtyConsole, WithoutAKeyboardHasNoKeysAndNoDescriptor) {
+  Pipe screen;
+  TtyConsole console(-1, screen.writeEnd());
+  EXPECT_EQ(console.InputFd(), -1);
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+}
+
+// The keyboard is a pipe: every byte written is there at once.
+class TtyConsoleKeyboard : public ::testing::Test {
+ protected:
+  std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    while (std::optional<std::string> key = console.ReadKey()) keys.push_back(*key);
+    return keys;
+  }
+
+  Pipe keyboard;
+  Pipe screen;
+  TtyConsole console{keyboard.readEnd(), screen.writeEnd()};
+};
+
+TEST_F(TtyConsoleKeyboard, ReturnsDecodedKeysOneAtATime) {
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+  WriteAll(keyboard.writeEnd(), "a\x1b[A\xC3\xA9\x1b[24~\r");
+  const std::vector<std::string> expected = {"a", std::string("\0\x48", 2), "\x82",
+                                             std::string("\0\x86", 2), "\r"};
+  EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(TtyConsoleKeyboard, ALoneEscapeArrivesAfterAShortPause) {
+  WriteAll(keyboard.writeEnd(), "x\x1b");
+  const std::vector<std::string> expected = {"x", "\x1b"};
+  EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(TtyConsoleKeyboard, EndOfFileClosesTheKeyboardForGood) {
+  WriteAll(keyboard.writeEnd(), "k");
+  keyboard.CloseWrite();
+  EXPECT_EQ(console.InputFd(), keyboard.readEnd());
+  EXPECT_EQ(console.ReadKey(), "k");
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+  EXPECT_EQ(console.InputFd(), -1);
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+}
+
+// The sysop's terminal window: the master is the window, the slave the
+// terminal the door runs on.
+class TtyConsoleOnPty : public ::testing::Test {
+ protected:
+  PtyPair pty;
+};
+
+TEST_F(TtyConsoleOnPty, IsRawWhileItLivesAndRestoredAfter) {
+  const termios found = pty.SlaveSettings();
+  ASSERT_NE(found.c_lflag & ICANON, 0u);
+  {
+    TtyConsole console(pty.slave(), pty.slave());
+    const termios s = pty.SlaveSettings();
+    EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT), 0u);
+    EXPECT_EQ(s.c_oflag & OPOST, 0u);
+    EXPECT_EQ(s.c_cc[VMIN], 1);
+    EXPECT_EQ(s.c_cc[VTIME], 0);
+  }
+  EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
+}
+
+TEST_F(TtyConsoleOnPty, ShowsCodePage437AsUtf8OnTheWindow) {
+  TtyConsole console(pty.slave(), pty.slave());
+  console.Write("\xC9\xCD\xBB");
+  console.NewLine();
+  console.Flush();
+  EXPECT_EQ(pty.ReadMaster(11), "╔═╗\r\n");
+}
+
+TEST_F(TtyConsoleOnPty, ReadsEnterAsCr) {
+  TtyConsole console(pty.slave(), pty.slave());
+  WriteAll(pty.master(), "\r");
+  ASSERT_TRUE(WaitReadable(console.InputFd()));
+  EXPECT_EQ(console.ReadKey(), "\r");
+}
+
+TEST_F(TtyConsoleOnPty, AWindowThatClosesEndsTheKeyboard) {
+  TtyConsole console(pty.slave(), pty.slave());
+  pty.CloseMaster();
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+  EXPECT_EQ(console.InputFd(), -1);
+  console.Write("gone");
+  EXPECT_NO_THROW(console.Flush());
+}
+
+}  // namespace
+}  // namespace wallnote

@@ -1,0 +1,32 @@
+#include "sysop/activity_log.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "terminal/terminal.h"
+
+namespace wallnote {
+
+std::string FormatLogLine(const DateTime& when, std::string_view text) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d @ %02d:%02d:%02d ", when.month % 100,
+                when.day % 100, when.year % 10000, when.hour % 100, when.minute % 100,
+                when.second % 100);
+  std::string line = stamp;
+  line += text;
+  return line;
+}
+
+void WriteLog(Clock& clock, std::string_view text) {
+  AppendLine(kLogFile, FormatLogLine(clock.Now(), text), ErrorLocation::kLogWrite);
+}
+
+void StartNewLog(Terminal& terminal, Clock& clock) {
+  terminal.SendText("Creating log...");
+  std::string line = FormatLogLine(clock.Now(), "*** NEW LOG CREATED");
+  line += "\r\n";
+  WriteFileAtomically(kLogFile, line, ErrorLocation::kLogWrite);
+  terminal.SendLine(" Done!");
+}
+
+}  // namespace wallnote

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace wallnote {
+
+class Terminal;
+
+inline constexpr const char* kLogFile = "wallnote.log";
+
+// "MM-DD-YYYY @ HH:MM:SS " followed by the event text.
+std::string FormatLogLine(const DateTime& when, std::string_view text);
+
+// Appends one time-stamped line to wallnote.log, creating it when missing.
+// Shows nothing; a failure is fatal.
+void WriteLog(Clock& clock, std::string_view text);
+
+// Shows "Creating log..." and " Done!" around replacing wallnote.log with a
+// log whose only line is the creation line.
+void StartNewLog(Terminal& terminal, Clock& clock);
+
+}  // namespace wallnote

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace wallnote {
+
+// The caller's line: the serial driver's six operations, plus the two things a
+// buffered, poll-driven implementation needs (writing out what SendString has
+// collected, and the descriptor to wait on). A lost caller makes any operation
+// throw HangUp.
+class Link {
+ public:
+  virtual ~Link() = default;
+
+  // Opens the line. Port 0 is local: nothing is opened and nothing is ever sent.
+  // Baud 0 leaves speed and line format as found; dataBits other than 7 or 8 and
+  // parity other than 0 to 2 leave that setting as found.
+  virtual void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud,
+                        int flow) = 0;
+  // Queues every byte of text for the caller; it goes out at the next
+  // FlushOutput or when the queue is full.
+  virtual void SendString(std::string_view text) = 0;
+  // Discards every received byte not yet read.
+  virtual void FlushInput() = 0;
+  // True when at least one received byte can be read without waiting.
+  virtual bool DataWaiting() = 0;
+  // Removes and returns the oldest received byte; call only after DataWaiting.
+  virtual unsigned char ReadChar() = 0;
+  // Puts back every line setting OpenPort changed; DTR stays as it is.
+  virtual void ClosePort() = 0;
+
+  // Writes out everything SendString has queued.
+  virtual void FlushOutput() = 0;
+  // The descriptor that becomes readable when the caller sends, or -1.
+  virtual int InputFd() const = 0;
+};
+
+}  // namespace wallnote

@@ -1,0 +1,61 @@
+#include "terminal/pipe_colours.h"
+
+#include "platform/number_text.h"
+#include "terminal/terminal.h"
+
+namespace wallnote {
+namespace {
+
+// The number the (up to) two characters after 1-based position q spell.
+double NumberAfter(std::string_view line, std::size_t q) {
+  if (q >= line.size()) return 0;
+  return ReadNumber(line.substr(q, 2));
+}
+
+bool PipeAt(std::string_view line, std::size_t p) { return p >= 1 && p <= line.size() && line[p - 1] == '|'; }
+
+}  // namespace
+
+void RenderLine(Terminal& terminal, std::string_view line) {
+  int rememberedFg = 0;
+  int rememberedBg = 0;
+  const std::size_t n = line.size();
+  std::size_t textStart = 0;  // 0-based start of the run of plain text not yet sent
+  std::size_t textLength = 0;
+  auto sendText = [&] {
+    if (textLength > 0) terminal.SendText(line.substr(textStart, textLength));
+    textLength = 0;
+  };
+  auto addText = [&](std::size_t p) {
+    if (textLength == 0) textStart = p - 1;
+    ++textLength;
+  };
+
+  // Positions are 1-based. After a code that applies, p stands on the code's
+  // second character, so a "|" there starts the next code at once.
+  for (std::size_t p = 1; p <= n; ++p) {
+    if (line[p - 1] != '|' || p + 2 > n) {
+      addText(p);
+      continue;
+    }
+    sendText();
+    double v = NumberAfter(line, p);
+    if (v > -1 && v < 16) {
+      rememberedFg = NearestInteger(v);
+      terminal.SetColor(rememberedFg, rememberedBg);
+      p += 2;
+    }
+    v = NumberAfter(line, p);
+    if (PipeAt(line, p) && v <= 23) {
+      rememberedBg = NearestInteger(v) - 16;
+      terminal.SetColor(rememberedFg, rememberedBg);
+      p += 2;
+    }
+    v = NumberAfter(line, p);
+    if (PipeAt(line, p) && v > 23) terminal.SendText("|");
+  }
+  sendText();
+  terminal.SendLine("");
+}
+
+}  // namespace wallnote

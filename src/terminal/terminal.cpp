@@ -1,0 +1,183 @@
+#include "terminal/terminal.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/number_text.h"
+
+namespace wallnote {
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kBell = "\a";
+constexpr char kMask = '\xFE';
+
+// PC colour number (0-7) to its ANSI colour index.
+constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int CenteringCount(std::size_t n) { return n >= 79 ? 0 : static_cast<int>((80 - n) / 2); }
+
+std::string Center(std::string_view text) {
+  std::string centred(static_cast<std::size_t>(CenteringCount(text.size())), ' ');
+  centred += text;
+  return centred;
+}
+
+Terminal::Terminal(Link& link, Console& console, KeyWait& wait)
+    : link_(link), console_(console), wait_(wait) {}
+
+void Terminal::SendLine(std::string_view text) {
+  console_.Write(text);
+  console_.NewLine();
+  link_.SendString(text);
+  link_.SendString(kCrLf);
+}
+
+void Terminal::SendText(std::string_view text) {
+  console_.Write(text);
+  link_.SendString(text);
+}
+
+void Terminal::ClearScreen() {
+  console_.Clear();
+  if (graphicsMode_ == 1) {
+    link_.SendString("\x1b[2J");
+  } else if (graphicsMode_ == 0) {
+    link_.SendString("\r\n\r\n");
+  }
+}
+
+void Terminal::SetColor(int fg, int bg) {
+  if (fg < 0 || fg > 15) fg = 15;
+  if (bg < 0 || bg > 7) bg = 0;
+  console_.SetColors(fg, bg);
+  if (graphicsMode_ != 1) return;
+  std::string sequence;
+  sequence += kEscape;
+  sequence += '[';
+  if (fg < 8) {
+    sequence += "0;";
+  } else {
+    sequence += "1m";
+    sequence += kEscape;
+    sequence += '[';
+  }
+  sequence += std::to_string(30 + kAnsiIndex[fg % 8]);
+  sequence += ';';
+  sequence += std::to_string(40 + kAnsiIndex[bg]);
+  sequence += 'm';
+  link_.SendString(sequence);
+}
+
+void Terminal::CenterLine(std::string_view text) { SendLine(Center(text)); }
+
+void Terminal::Backspace() {
+  console_.Backspace();
+  link_.SendString("\b \b");
+}
+
+void Terminal::DisplayFile(std::string_view baseName) {
+  std::string name(baseName);
+  name += graphicsMode_ != 0 ? ".ans" : ".asc";
+  LineReader reader(name, ErrorLocation::kDisplayFile);
+  std::string line;
+  while (reader.Next(line)) SendLine(line);
+}
+
+std::string Terminal::NextKey() {
+  for (;;) {
+    if (std::optional<std::string> key = console_.ReadKey()) return *key;
+    while (link_.DataWaiting()) {
+      unsigned char c = link_.ReadChar();
+      bool followsCr = lastLinkByteWasCr_;
+      lastLinkByteWasCr_ = c == '\r';
+      if (followsCr && (c == '\n' || c == '\0')) continue;
+      return std::string(1, static_cast<char>(c));
+    }
+    wait_.WaitForInput();
+  }
+}
+
+std::string Terminal::GetKey() {
+  // Type-ahead goes before the prompt is written out, so a key sent after the
+  // prompt has fully arrived is never lost.
+  link_.FlushInput();
+  Flush();
+  return NextKey();
+}
+
+std::string Terminal::InputLine(int maxLen, InputMode mode) {
+  std::string result;
+  // Type-ahead is dropped once, when the line starts. Characters that arrive
+  // while the line is being typed (a telnet client or a paste sends several at
+  // once) all belong to the line and are kept.
+  link_.FlushInput();
+  for (;;) {
+    Flush();
+    std::string key = NextKey();
+    const bool isCr = key == "\r";
+    const bool isBs = key == "\b";
+    bool inSet = false;
+    if (key.size() == 1) {
+      unsigned char c = static_cast<unsigned char>(key[0]);
+      inSet = isCr || isBs ||
+              (mode == InputMode::kDigits ? (c >= '0' && c <= '9') : c >= 28);
+    }
+    const std::string candidate = result + key;
+    const double candidateValue = mode == InputMode::kDigits ? ReadNumber(candidate) : 0;
+    const bool fits = mode == InputMode::kDigits
+                          ? candidateValue <= maxLen
+                          : static_cast<int>(result.size()) < maxLen;
+    const bool accepted = !isCr && !isBs && inSet && fits;
+    if (accepted) {
+      SendText(mode == InputMode::kMasked ? std::string_view(&kMask, 1) : std::string_view(key));
+      result += key;
+    }
+    if (mode == InputMode::kDigits && !accepted && candidateValue > maxLen) SendText(kBell);
+    if (!accepted &&
+        ((!isCr && !isBs && static_cast<int>(candidate.size()) > maxLen) || !inSet)) {
+      SendText(kBell);
+    }
+    if (isBs && result.empty()) SendText(kBell);
+    if (isBs && !result.empty()) {
+      Backspace();
+      result.pop_back();
+    }
+    if (isCr) break;
+  }
+  SendLine("");
+  return result;
+}
+
+char Terminal::WaitForChoice(std::string_view allowed) {
+  for (;;) {
+    std::string key = GetKey();
+    if (key.size() == 1) {
+      char upper = ToUpper(key[0]);
+      if (allowed.find(upper) != std::string_view::npos) return upper;
+    }
+    SendText(kBell);
+  }
+}
+
+bool Terminal::AskYesNo(bool defaultYes) {
+  SetColor(11, 0);
+  SendText(defaultYes ? "[Yes] " : "[No] ");
+  SetColor(13, 0);
+  char key = WaitForChoice("YN\r");
+  bool yes = defaultYes ? key != 'N' : key == 'Y';
+  SendLine(yes ? "Yes" : "No");
+  return yes;
+}
+
+void Terminal::Flush() {
+  console_.Flush();
+  link_.FlushOutput();
+}
+
+}  // namespace wallnote

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/console.h"
+#include "terminal/key_wait.h"
+#include "terminal/link.h"
+
+namespace wallnote {
+
+enum class InputMode { kPlain = 1, kDigits = 2, kMasked = 3 };
+
+// The centring count: how many blanks put a text of n bytes in the middle of
+// 80 columns (none for 79 or more).
+int CenteringCount(std::size_t n);
+
+// Returns the text with the centring count of blanks in front; pipe codes
+// count as ordinary characters.
+std::string Center(std::string_view text);
+
+// Everything shown goes through here: each operation writes the local screen
+// first, then sends the same bytes to the caller. Output is buffered on both
+// sides and written out before every wait for a key.
+class Terminal {
+ public:
+  Terminal(Link& link, Console& console, KeyWait& wait);
+
+  // 1 gives the caller ANSI colour and clearing, 0 plain text; other values
+  // act as the individual operations describe.
+  void SetGraphicsMode(double mode) { graphicsMode_ = mode; }
+  double graphicsMode() const { return graphicsMode_; }
+
+  // Text and a line end: CR LF for the caller.
+  void SendLine(std::string_view text);
+  // Text with no line end.
+  void SendText(std::string_view text);
+  // Clears the local screen; the caller gets ESC [2J (mode 1), CR LF CR LF
+  // (mode 0) or nothing.
+  void ClearScreen();
+  // Sets the local colours and, in mode 1, sends the ANSI sequence every time.
+  // A foreground outside 0-15 acts as 15, a background outside 0-7 as 0.
+  void SetColor(int fg, int bg);
+  // Blanks to centre the text in 80 columns, the text, a line end.
+  void CenterLine(std::string_view text);
+  // Erases the character before the cursor: BS, blank, BS for the caller.
+  void Backspace();
+  // Shows baseName.ans (mode not 0) or baseName.asc line by line, as stored.
+  // The caller has checked that it exists; a failure to read it is fatal.
+  void DisplayFile(std::string_view baseName);
+
+  // Drops the caller's type-ahead, writes the pending output and waits for the
+  // next key, local keyboard first. Never echoes, never times out.
+  std::string GetKey();
+  // Reads one edited line, ended by CR. Modes: plain and masked limit the
+  // length to maxLen; digits limits the typed number's value to maxLen. Every
+  // refused key rings the bell.
+  std::string InputLine(int maxLen, InputMode mode);
+  // Waits for a key whose upper-case form is in allowed and returns that
+  // upper-case byte; every other key rings the bell. Echoes nothing.
+  char WaitForChoice(std::string_view allowed);
+  // Shows "[Yes] " or "[No] ", takes Y, N or Enter (the default) and echoes
+  // "Yes" or "No" on the line.
+  bool AskYesNo(bool defaultYes);
+
+  // Writes out what is pending on both sides.
+  void Flush();
+
+ private:
+  // The next key, without dropping type-ahead or flushing first.
+  std::string NextKey();
+
+  Link& link_;
+  Console& console_;
+  KeyWait& wait_;
+  double graphicsMode_ = 0;
+  // A telnet client sends Enter as CR LF or CR NUL; the second byte belongs to
+  // the Enter already taken and is dropped.
+  bool lastLinkByteWasCr_ = false;
+};
+
+}  // namespace wallnote

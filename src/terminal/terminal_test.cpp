@@ -1,0 +1,208 @@
+#include "terminal/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/door_fixture.h"
+
+namespace wallnote {
+namespace {
+
+using namespace std::string_literals;
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  TerminalTest() { d.terminal.SetGraphicsMode(1); }
+  std::string Sent() {
+    d.terminal.Flush();
+    return d.link.TakeSent();
+  }
+  TestDevices d;
+  Terminal& t = d.terminal;
+};
+
+TEST_F(TerminalTest, SetColorSendsTheSequenceForEveryColour) {
+  struct Case {
+    int fg, bg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {7, 0, "\x1b[0;37;40m"},         {0, 0, "\x1b[0;30;40m"},
+      {1, 4, "\x1b[0;34;41m"},         {6, 3, "\x1b[0;33;46m"},
+      {8, 0, "\x1b[1m\x1b[30;40m"},    {15, 1, "\x1b[1m\x1b[37;44m"},
+      {11, 0, "\x1b[1m\x1b[36;40m"},   {12, 7, "\x1b[1m\x1b[31;47m"},
+      {16, 9, "\x1b[1m\x1b[37;40m"},   {-1, -1, "\x1b[1m\x1b[37;40m"},
+  };
+  for (const Case& c : cases) {
+    t.SetColor(c.fg, c.bg);
+    EXPECT_EQ(Sent(), c.expected) << c.fg << "," << c.bg;
+  }
+}
+
+TEST_F(TerminalTest, SetColorRepeatsTheSequenceWhenNothingChanged) {
+  t.SetColor(13, 0);
+  t.SetColor(13, 0);
+  EXPECT_EQ(Sent(), Ansi(13, 0) + Ansi(13, 0));
+}
+
+TEST_F(TerminalTest, GraphicsModeDecidesWhatColourAndClearingSend) {
+  struct Case {
+    double mode;
+    std::string clear;
+    bool colour;
+  };
+  const Case cases[] = {{1, "\x1b[2J", true}, {0, "\r\n\r\n", false}, {2, "", false}};
+  for (const Case& c : cases) {
+    t.SetGraphicsMode(c.mode);
+    t.ClearScreen();
+    EXPECT_EQ(Sent(), c.clear) << c.mode;
+    t.SetColor(12, 0);
+    EXPECT_EQ(Sent().empty(), !c.colour) << c.mode;
+    d.console.Write("x");
+    EXPECT_EQ(d.console.Foreground(0, 0), 12) << "local colours change in every mode";
+  }
+}
+
+TEST_F(TerminalTest, LinesEndInCrLfAndTextDoesNot) {
+  t.SendText("Hello ");
+  t.SendLine("world");
+  t.SendLine("");
+  EXPECT_EQ(Sent(), "Hello world\r\n\r\n");
+  EXPECT_EQ(d.console.Row(0), "Hello world");
+}
+
+TEST(CenteringTest, CountsBlanksForTheTextLength) {
+  struct Case {
+    std::size_t length;
+    int blanks;
+  };
+  const Case cases[] = {{0, 40}, {5, 37}, {33, 23}, {78, 1}, {79, 0}, {80, 0}, {200, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CenteringCount(c.length), c.blanks) << c.length;
+  EXPECT_EQ(Center("|12Hi"), std::string(37, ' ') + "|12Hi");
+}
+
+TEST_F(TerminalTest, CenterLineSendsBlanksTextAndLineEnd) {
+  t.CenterLine("");
+  EXPECT_EQ(Sent(), std::string(40, ' ') + "\r\n");
+  t.CenterLine("Hello");
+  EXPECT_EQ(Sent(), std::string(37, ' ') + "Hello\r\n");
+}
+
+TEST_F(TerminalTest, BackspaceErasesOnBothScreens) {
+  t.SendText("ab");
+  t.Backspace();
+  EXPECT_EQ(Sent(), "ab\b \b");
+  EXPECT_EQ(d.console.Row(0), "a");
+  EXPECT_EQ(d.console.cursorColumn(), 1);
+}
+
+TEST_F(TerminalTest, GetKeyDropsTypeAheadButKeepsWhatArrivesDuringTheWait) {
+  d.link.Arrive("typed ahead");
+  d.keys.Caller("x");
+  t.SendText("Prompt? ");
+  EXPECT_EQ(t.GetKey(), "x");
+  EXPECT_EQ(Sent(), "Prompt? ");
+  EXPECT_EQ(d.link.outputFlushes(), 2) << "the prompt is written out before the wait";
+}
+
+TEST_F(TerminalTest, LocalKeyWinsOverTheCaller) {
+  d.keys.Caller("c");
+  d.keys.Local("L");
+  EXPECT_EQ(t.GetKey(), "c");
+  d.console.Press("L");
+  d.link.Arrive("c");
+  EXPECT_EQ(t.GetKey(), "L") << "the local keyboard is looked at first";
+}
+
+TEST_F(TerminalTest, EnterFromTelnetCountsOnce) {
+  // CR LF and CR NUL are one Enter; the second byte never rings the bell.
+  d.keys.Type("ab").Caller("\r").Caller("\n").Caller("c").Caller("\r\0"s).Caller("\r");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "ab");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "c");
+  EXPECT_EQ(Sent(), "ab\r\nc\r\n");
+  EXPECT_EQ(t.WaitForChoice("\r"), '\r');
+}
+
+TEST_F(TerminalTest, InputLineKeepsCharactersSentTogether) {
+  d.link.Arrive("dropped");
+  d.keys.Caller("Hello there\r");
+  EXPECT_EQ(t.InputLine(78, InputMode::kPlain), "Hello there");
+  EXPECT_EQ(Sent(), "Hello there\r\n");
+}
+
+TEST_F(TerminalTest, InputLinePlainLimitsLengthAndErases) {
+  d.keys.Type("0123456789").Caller("X").Caller("\b").Caller("\r");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "012345678");
+  EXPECT_EQ(Sent(), "0123456789\a\b \b\r\n");
+}
+
+TEST_F(TerminalTest, InputLineRefusesControlKeysAndTakesDel) {
+  d.keys.Caller("\b").Caller("\x1b").Caller("\t").Caller("\n").Local("\0;"s)
+      .Caller("\x7f").Caller("\xff").Caller("\r");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\x7f\xff");
+  EXPECT_EQ(Sent(), "\a\a\a\a\a\x7f\xff\r\n");
+}
+
+TEST_F(TerminalTest, InputLineDigitsLimitsTheValue) {
+  d.keys.Type("255").Caller("6").Caller("a").Caller("\r");
+  EXPECT_EQ(t.InputLine(255, InputMode::kDigits), "255");
+  EXPECT_EQ(Sent(), "255\a\a\r\n");
+  d.keys.Type("007\r");
+  EXPECT_EQ(t.InputLine(255, InputMode::kDigits), "007");
+  EXPECT_EQ(Sent(), "007\r\n");
+}
+
+TEST_F(TerminalTest, InputLineDigitsRingsTwiceWhenValueAndLengthBothOverflow) {
+  d.keys.Type("1").Caller("0").Caller("\r");
+  EXPECT_EQ(t.InputLine(1, InputMode::kDigits), "1");
+  EXPECT_EQ(Sent(), "1\a\a\r\n");
+}
+
+TEST_F(TerminalTest, InputLineMaskedEchoesTheMaskOnBothScreens) {
+  d.keys.Type("se").Caller("\b").Type("cret\r");
+  EXPECT_EQ(t.InputLine(10, InputMode::kMasked), "scret");
+  EXPECT_EQ(Sent(), "\xFE\xFE\b \b\xFE\xFE\xFE\xFE\r\n");
+  EXPECT_EQ(d.console.Row(0), "\xFE\xFE\xFE\xFE\xFE");
+}
+
+TEST_F(TerminalTest, WaitForChoiceUpperCasesAndRingsForOthers) {
+  d.keys.Type("x").Local("\0H"s).Caller("n");
+  EXPECT_EQ(t.WaitForChoice("YN\r"), 'N');
+  EXPECT_EQ(Sent(), "\a\a");
+}
+
+TEST_F(TerminalTest, AskYesNoTakesTheDefaultOnEnter) {
+  struct Case {
+    bool defaultYes;
+    std::string keys;
+    bool answer;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {true, "\r", true, "Yes"},  {true, "n", false, "No"},  {true, "y", true, "Yes"},
+      {false, "\r", false, "No"}, {false, "y", true, "Yes"}, {false, "N", false, "No"},
+  };
+  for (const Case& c : cases) {
+    d.keys.Type(c.keys);
+    EXPECT_EQ(t.AskYesNo(c.defaultYes), c.answer);
+    EXPECT_EQ(Sent(), Ansi(11, 0) + (c.defaultYes ? "[Yes] " : "[No] ") + Ansi(13, 0) + c.echo +
+                          "\r\n");
+  }
+  d.keys.Type("xy");
+  EXPECT_TRUE(t.AskYesNo(false));
+  EXPECT_EQ(Sent(), Ansi(11, 0) + "[No] " + Ansi(13, 0) + "\aYes\r\n");
+}
+
+TEST_F(TerminalTest, DisplayFilePicksAnsOrAscByGraphicsMode) {
+  ScopedTempDir dir;
+  WriteFileBytes("menu.ans", "\x1b[1mANSI\r\nart");
+  WriteFileBytes("menu.asc", "plain\n");
+  t.SetGraphicsMode(2);
+  t.DisplayFile("menu");
+  EXPECT_EQ(Sent(), "\x1b[1mANSI\r\nart\r\n");
+  t.SetGraphicsMode(0);
+  t.DisplayFile("menu");
+  EXPECT_EQ(Sent(), "plain\r\n");
+}
+
+}  // namespace
+}  // namespace wallnote

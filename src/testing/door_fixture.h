@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "door/caller.h"
+#include "door/door.h"
+#include "terminal/terminal.h"
+#include "testing/fakes.h"
+#include "testing/memory_console.h"
+#include "testing/memory_link.h"
+#include "testing/scripted_key_wait.h"
+
+namespace wallnote {
+
+// The in-memory devices a command runs on: the caller's line, the local
+// screen, the scripted key wait, a fixed clock and scripted draws.
+struct TestDevices {
+  MemoryLink link;
+  MemoryConsole console;
+  ScriptedKeyWait keys{console, link};
+  Terminal terminal{link, console, keys};
+  FixedClock clock;
+  ScriptedRandom random;
+};
+
+// A visit in a fresh temporary folder: an ANSI caller named JOHN SMITH at
+// level 10 on COM1 of "The Lakeside BBS", maxLines 10, sysop level 100.
+// Change caller or config, then call MakeDoor() before running a command.
+class DoorTest {
+ public:
+  DoorTest() {
+    caller.callerName = "JOHN SMITH";
+    caller.securityLevel = 10;
+    caller.graphicsMode = 1;
+    caller.comPort = 1;
+    caller.baudRate = 38400;
+    caller.dataBits = 8;
+    caller.bbsName = "The Lakeside BBS";
+    config.newMessageFile = "new.msg";
+    config.sysopLevel = 100;
+    config.maxLines = 10;
+  }
+
+  Door& MakeDoor() {
+    caller.isSysop = caller.securityLevel >= config.sysopLevel;
+    devices.terminal.SetGraphicsMode(caller.graphicsMode);
+    door = std::make_unique<Door>(caller, config, devices.terminal, devices.link,
+                                  devices.clock, devices.random);
+    return *door;
+  }
+
+  // Everything the caller has received so far, taken (the next call starts
+  // from here).
+  std::string Sent() {
+    devices.terminal.Flush();
+    return devices.link.TakeSent();
+  }
+
+  ScopedTempDir dir;
+  Caller caller;
+  Configuration config;
+  TestDevices devices;
+  std::unique_ptr<Door> door;
+};
+
+// ANSI sequences as the caller receives them, for readable expectations.
+std::string Ansi(int fg, int bg);
+
+}  // namespace wallnote

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace wallnote {
+
+// Always the same moment.
+class FixedClock final : public Clock {
+ public:
+  explicit FixedClock(DateTime now = DateTime{1993, 11, 5, 21, 15, 2}) : now_(now) {}
+  DateTime Now() override { return now_; }
+  void Set(DateTime now) { now_ = now; }
+
+ private:
+  DateTime now_;
+};
+
+// Returns the scripted draws in order (0 once they run out) and remembers seeds.
+class ScriptedRandom final : public Random {
+ public:
+  explicit ScriptedRandom(std::deque<double> draws = {}) : draws_(std::move(draws)) {}
+  void Seed(std::uint32_t seed) override {
+    lastSeed_ = seed;
+    ++seeds_;
+  }
+  double Next() override {
+    if (draws_.empty()) return 0;
+    double d = draws_.front();
+    draws_.pop_front();
+    return d;
+  }
+  std::uint32_t lastSeed() const { return lastSeed_; }
+  int seeds() const { return seeds_; }
+
+ private:
+  std::deque<double> draws_;
+  std::uint32_t lastSeed_ = 0;
+  int seeds_ = 0;
+};
+
+// Creates a fresh directory, enters it, and on destruction goes back and
+// removes it with everything in it.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Test helpers for files as bytes on disk.
+std::string ReadFileBytes(const std::string& name);
+void WriteFileBytes(const std::string& name, std::string_view bytes);
+
+}  // namespace wallnote

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "terminal/link.h"
+
+namespace wallnote {
+
+// A caller's line in memory: records every byte sent and every call made, and
+// receives the bytes a test makes arrive.
+class MemoryLink final : public Link {
+ public:
+  struct OpenCall {
+    int port, irq, dataBits, parity;
+    std::int32_t baud;
+    int flow;
+  };
+
+  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud,
+                int flow) override;
+  void SendString(std::string_view text) override;
+  void FlushInput() override { received_.clear(); }
+  bool DataWaiting() override { return !received_.empty(); }
+  unsigned char ReadChar() override;
+  void ClosePort() override { ++closeCount_; }
+  void FlushOutput() override { ++outputFlushes_; }
+  int InputFd() const override { return -1; }
+
+  // Makes bytes arrive from the caller, as one burst.
+  void Arrive(std::string_view bytes) { received_ += bytes; }
+  // The line drops once this many bytes in all have been sent.
+  void HangUpAfter(std::size_t bytes) { hangUpAfter_ = bytes; }
+
+  const std::string& sent() const { return sent_; }
+  // Returns what was sent since the last call and forgets it.
+  std::string TakeSent();
+  const std::optional<OpenCall>& openCall() const { return openCall_; }
+  int closeCount() const { return closeCount_; }
+  int outputFlushes() const { return outputFlushes_; }
+
+ private:
+  std::string sent_;
+  std::string received_;
+  std::optional<std::size_t> hangUpAfter_;
+  std::optional<OpenCall> openCall_;
+  int closeCount_ = 0;
+  int outputFlushes_ = 0;
+};
+
+}  // namespace wallnote

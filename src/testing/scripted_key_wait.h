@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "terminal/key_wait.h"
+#include "testing/memory_console.h"
+#include "testing/memory_link.h"
+
+namespace wallnote {
+
+// A key wait that never blocks: each wait delivers the next scripted burst,
+// from the caller or the local keyboard. When the script is used up the caller
+// has gone (HangUp), so a scripted visit always ends.
+class ScriptedKeyWait final : public KeyWait {
+ public:
+  ScriptedKeyWait(MemoryConsole& console, MemoryLink& link) : console_(console), link_(link) {}
+
+  // Bytes the caller sends in one burst, delivered at the next wait.
+  ScriptedKeyWait& Caller(std::string bytes);
+  // One key at the local keyboard (a character, or 0 and a scan code).
+  ScriptedKeyWait& Local(std::string key);
+  // Each byte of text as its own burst from the caller, one per wait.
+  ScriptedKeyWait& Type(std::string_view text);
+
+  void WaitForInput() override;
+  int waits() const { return waits_; }
+  bool empty() const { return script_.empty(); }
+
+ private:
+  struct Burst {
+    bool local;
+    std::string bytes;
+  };
+  MemoryConsole& console_;
+  MemoryLink& link_;
+  std::deque<Burst> script_;
+  int waits_ = 0;
+};
+
+}  // namespace wallnote

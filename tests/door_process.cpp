@@ -1,0 +1,203 @@
+#include "door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace wallnote {
+namespace {
+
+// Bounds on waiting for the door; they only keep a broken test from hanging.
+constexpr int kReadTimeoutMs = 5000;
+constexpr int kExitTimeoutMs = 10000;
+
+}  // namespace
+
+DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
+                         std::vector<std::pair<std::string, std::string>> env,
+                         const termios* setUp) {
+  char name[256];
+  if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+  slavePath_ = name;
+  if (setUp != nullptr) tcsetattr(slave_, TCSANOW, setUp);
+  tcgetattr(slave_, &initial_);
+  char consoleName[] = "/tmp/wallnote-console-XXXXXX";
+  int consoleFd = mkstemp(consoleName);
+  if (consoleFd < 0) throw std::runtime_error("mkstemp");
+  consolePath_ = consoleName;
+
+  if (line == CallerLine::kStdioPty) env.emplace_back("WALLNOTE_LINK", "stdio");
+  if (line == CallerLine::kSerialPty) env.emplace_back("WALLNOTE_LINK", slavePath_);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    setsid();
+    if (line == CallerLine::kSerialPty) {
+      int devNull = open("/dev/null", O_RDWR);
+      dup2(devNull, 0);
+      dup2(consoleFd, 1);
+    } else {
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+    }
+    dup2(consoleFd, 2);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    unsetenv("WALLNOTE_LINK");
+    unsetenv("WALLNOTE_CONSOLE");
+    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    std::string binary = WALLNOTE_BINARY;
+    argv.push_back(binary.data());
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(consoleFd);
+  // In serial mode the test keeps the slave open to look at its settings;
+  // otherwise the child owns it.
+  if (line != CallerLine::kSerialPty) {
+    close(slave_);
+    slave_ = -1;
+  }
+}
+
+DoorProcess::~DoorProcess() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  unlink(consolePath_.c_str());
+}
+
+bool DoorProcess::ReadSome(int timeoutMs) {
+  if (master_ < 0) return false;
+  pollfd ready{master_, POLLIN, 0};
+  if (poll(&ready, 1, timeoutMs) <= 0) return false;
+  char buffer[65536];
+  ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // EIO once the door has closed its side
+  pending_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+std::string DoorProcess::ReadUntil(std::string_view text) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+  while (pending_.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) break;
+  }
+  std::size_t at = pending_.find(text);
+  std::size_t end = at == std::string::npos ? pending_.size() : at + text.size();
+  std::string taken = pending_.substr(0, end);
+  pending_.erase(0, end);
+  return taken;
+}
+
+std::string DoorProcess::ReadToEnd() {
+  // The line stays open while the test holds the serial device, so the end of
+  // the door, not the end of the line, ends the reading.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitTimeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ReadSome(20)) continue;
+    if (Exited()) {
+      while (ReadSome(0)) {
+      }
+      break;
+    }
+  }
+  std::string taken;
+  taken.swap(pending_);
+  return taken;
+}
+
+void DoorProcess::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n <= 0) throw std::runtime_error("write to the caller's line failed");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void DoorProcess::HangUp() {
+  close(master_);
+  master_ = -1;
+}
+
+void DoorProcess::Signal(int signal) { kill(pid_, signal); }
+
+bool DoorProcess::Exited() {
+  if (status_ >= 0) return true;
+  int raw = 0;
+  if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+  status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return true;
+}
+
+int DoorProcess::Wait() {
+  for (int waited = 0; waited < kExitTimeoutMs; waited += 10) {
+    if (Exited()) return status_;
+    // Keep the line drained so the door never blocks writing to it.
+    if (!ReadSome(10)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  status_ = 999;
+  return -1;
+}
+
+termios DoorProcess::LineSettings() const {
+  termios settings{};
+  tcgetattr(slave_ >= 0 ? slave_ : master_, &settings);
+  return settings;
+}
+
+std::string DoorProcess::ConsoleOutput() const {
+  std::ifstream in(consolePath_, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+std::string AnsiColour(int fg, int bg) {
+  static constexpr int kIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string s = "\x1b[";
+  s += fg < 8 ? "0;" : "1m\x1b[";
+  s += std::to_string(30 + kIndex[fg % 8]) + ";" + std::to_string(40 + kIndex[bg]) + "m";
+  return s;
+}
+
+void WriteDropFile(const std::string& path, const std::string& first, const std::string& last,
+                   const std::string& port, const std::string& speed, int graphics, int level) {
+  std::ofstream out(path, std::ios::binary);
+  out << "THE LAKESIDE BBS\r\nAlex\r\nKeeper\r\n"
+      << port << "\r\n"
+      << speed << "\r\n0\r\n"
+      << first << "\r\n"
+      << last << "\r\nLakeside\r\n"
+      << graphics << "\r\n"
+      << level << "\r\n";
+}
+
+}  // namespace wallnote

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wallnote {
+
+// How the caller reaches the door under test.
+enum class CallerLine {
+  kStdioPty,   // WALLNOTE_LINK=stdio, standard input and output a pseudo-terminal
+  kSerialPty,  // WALLNOTE_LINK=<pty slave>, the pty standing in for a serial device
+  kLocal,      // no line: the keyboard is standard input (a pseudo-terminal)
+};
+
+// The real door binary run in the current directory with a pseudo-terminal
+// as its caller's line (or its keyboard in local mode). The test reads what
+// the caller receives from the master side and types there.
+class DoorProcess {
+ public:
+  // setUp, when given, adjusts the line's settings before the door starts.
+  DoorProcess(CallerLine line, std::vector<std::string> args,
+              std::vector<std::pair<std::string, std::string>> env = {},
+              const termios* setUp = nullptr);
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  // Reads what the caller receives until text has arrived (or a few seconds
+  // pass, or the line closes) and returns everything received since the last
+  // call, up to and including text.
+  std::string ReadUntil(std::string_view text);
+  // Everything received from here until the door ends.
+  std::string ReadToEnd();
+  // Types bytes at the caller's end.
+  void Send(std::string_view bytes);
+  // Hangs up: closes the caller's end of the line.
+  void HangUp();
+  // Sends a signal to the door.
+  void Signal(int signal);
+  // Waits for the door to end (killing it after a generous delay) and
+  // returns its exit status, or -1 when it had to be killed.
+  int Wait();
+
+  // The settings of the caller's terminal as the door has them now, and as
+  // they were before the door started.
+  termios LineSettings() const;
+  const termios& initialSettings() const { return initial_; }
+  // The pty slave's path (the serial device the door opened).
+  const std::string& slavePath() const { return slavePath_; }
+  // What the door wrote to its local screen or standard error.
+  std::string ConsoleOutput() const;
+
+ private:
+  bool ReadSome(int timeoutMs);
+  // True once the door has ended; its status is then known.
+  bool Exited();
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slavePath_;
+  std::string consolePath_;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string pending_;
+  termios initial_{};
+};
+
+// True when every field of two terminal settings is the same.
+bool SameSettings(const termios& a, const termios& b);
+
+// The bytes of SetColor(fg, bg) for an ANSI caller.
+std::string AnsiColour(int fg, int bg);
+
+// Writes a drop file for a caller: name, port line, speed line, graphics mode
+// and level; the BBS is "THE LAKESIDE BBS".
+void WriteDropFile(const std::string& path, const std::string& first, const std::string& last,
+                   const std::string& port, const std::string& speed, int graphics, int level);
+
+}  // namespace wallnote

@@ -1,0 +1,231 @@
+// The real door binary on pseudo-terminals: start-up, the caller's line
+// settings, the ways out.
+#include <signal.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "door_process.h"
+#include "testing/fakes.h"
+
+namespace wallnote {
+namespace {
+
+const std::string kCfg = "Wallnote\r\nnew.msg\r\n100\r\n10\r\n";
+
+std::string Farewell() {
+  return "\r\n" + AnsiColour(14, 0) + "Thank you for using Wallnote 1.0r! " + AnsiColour(10, 0) +
+         "Now returning you to The Lakeside BBS...\r\n";
+}
+
+std::string Centred(const std::string& text) {
+  return std::string(text.size() >= 79 ? 0 : (80 - text.size()) / 2, ' ') + text + "\r\n";
+}
+
+std::string Prompt() {
+  return "\r\n" + AnsiColour(10, 0) + "Your Selection " + AnsiColour(15, 0) +
+         "(E,H,Q,R,S,? for Commands) " + AnsiColour(9, 0) + "-" + AnsiColour(11, 0) + "=" +
+         AnsiColour(14, 0) + "]" + AnsiColour(12, 0) + "* " + AnsiColour(13, 0);
+}
+
+std::string MenuLine(char key, const std::string& text) {
+  return AnsiColour(10, 0) + std::string(24, ' ') + "[" + AnsiColour(15, 1) + key +
+         AnsiColour(10, 0) + "]" + AnsiColour(11, 0) + text + "\r\n";
+}
+
+TEST(StartupE2e, UsageTextOnTheLocalScreen) {
+  ScopedTempDir dir;
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"missing.def"}}) {
+    DoorProcess door(CallerLine::kLocal, args);
+    EXPECT_EQ(door.ReadToEnd(),
+              "\r\nERROR: Missing Command Line Parameters!\r\n\r\n"
+              "<USE> WALLNOTE.EXE C:\\RENEGADE\\DORINFO1.DEF (or other such path to "
+              "DORINFO1.DEF)\r\n"
+              "<USE> WALLNOTE.EXE /F to display a message (no ANSI)\r\n"
+              "<USE> WALLNOTE.EXE /F /A to display a message (ANSI)\r\n\r\n");
+    EXPECT_EQ(door.Wait(), 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
+}
+
+TEST(StartupE2e, MissingConfigurationOverStandardIo) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + AnsiColour(12, 0) +
+                                  "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
+                                  "Possible.\r\n" +
+                                  Farewell());
+  EXPECT_EQ(door.Wait(), 0);
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n")) << log;
+  EXPECT_EQ(log.find("ENTERED"), std::string::npos);
+}
+
+TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM10", "115200 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  std::string asn;
+  for (int i = 0; i < 36; ++i) asn += "A\r\n";
+  WriteFileBytes("wallnote.asn", asn);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  const std::string pressKey = AnsiColour(15, 0) + "Press any key to continue...";
+  EXPECT_EQ(door.ReadUntil(pressKey), "\r\n\r\n" + AnsiColour(13, 0) +
+                                          "Reading Configuration...\r\n"
+                                          "Reading assignment file...\r\n"
+                                          "\x1b[2J" +
+                                          AnsiColour(12, 0) + Centred("Wallnote 1.0r") + "\r\n" +
+                                          pressKey);
+  termios running = door.LineSettings();
+  EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << "the cooked pty is made raw";
+  EXPECT_EQ(running.c_oflag & OPOST, 0u);
+  EXPECT_EQ(running.c_iflag & (ICRNL | ISTRIP | IXON), 0u);
+  EXPECT_EQ(cfgetospeed(&running), cfgetospeed(&door.initialSettings())) << "speed untouched";
+  EXPECT_EQ(running.c_cflag, door.initialSettings().c_cflag) << "parity and size untouched";
+
+  door.Send("x");
+  const std::string menu = "\x1b[2J" + AnsiColour(12, 0) +
+                           std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" +
+                           AnsiColour(14, 0) + std::string(23, ' ') + std::string(33, '\xCD') +
+                           "\r\n" + MenuLine('E', "dit Message") +
+                           MenuLine('H', "elp With Wallnote") +
+                           MenuLine('Q', "uit to The Lakeside BBS") +
+                           MenuLine('R', "ead Messages") + MenuLine('S', "how Message Owners") +
+                           MenuLine('V', "iew Color Filters") + Prompt();
+  EXPECT_EQ(door.ReadUntil(Prompt()), menu);
+  door.Send("p");
+  EXPECT_EQ(door.ReadUntil("\a"), "\a");
+  door.Send("Q");
+  EXPECT_EQ(door.ReadToEnd(), "Quit from Wallnote\r\n" + Farewell());
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings()));
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_NE(log.find(" **** ENTERED: John Smith\r\n"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n")) << log;
+}
+
+// A Linux pseudo-terminal always reports eight data bits and no parity, so
+// the line format is checked where the settings are made (serial_link_test);
+// here the speed, the flow control and raw mode are.
+TEST(StartupE2e, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
+  struct Case {
+    const char* speedLine;
+    speed_t speed;
+  };
+  const Case cases[] = {
+      {"38400 BAUD,N,8,1", B38400},
+      {"2400 BAUD,E,7,1", B2400},
+      {"115200 BAUD,O,8,1", B115200},
+      {"14400 BAUD,N,8,1", B19200},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", c.speedLine, 1, 10);
+    WriteFileBytes("wallnote.cfg", kCfg);
+    termios found{};
+    cfmakeraw(&found);
+    found.c_lflag |= ECHO | ICANON;
+    cfsetspeed(&found, B9600);
+    DoorProcess door(CallerLine::kSerialPty, {"DORINFO1.DEF"}, {}, &found);
+    const termios before = door.initialSettings();
+    door.ReadUntil("Press any key to continue...");
+    termios running = door.LineSettings();
+    EXPECT_EQ(cfgetospeed(&running), c.speed) << c.speedLine;
+    EXPECT_NE(running.c_cflag & CRTSCTS, 0u) << c.speedLine;
+    EXPECT_EQ(running.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u);
+    door.Send("x");
+    door.ReadUntil("* ");
+    door.Send("q");
+    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+    EXPECT_EQ(door.Wait(), 0);
+    EXPECT_TRUE(SameSettings(door.LineSettings(), before)) << c.speedLine;
+    EXPECT_NE(door.ConsoleOutput().find("Reading Configuration..."), std::string::npos)
+        << "the local screen mirrors the visit";
+  }
+}
+
+TEST(StartupE2e, SpeedZeroLeavesTheLineAsFound) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM2", "0 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  termios found{};
+  cfmakeraw(&found);
+  cfsetspeed(&found, B1200);
+  DoorProcess door(CallerLine::kSerialPty, {"DORINFO1.DEF"}, {}, &found);
+  door.ReadUntil("Press any key to continue...");
+  termios running = door.LineSettings();
+  EXPECT_EQ(cfgetospeed(&running), static_cast<speed_t>(B1200));
+  door.HangUp();
+  EXPECT_EQ(door.Wait(), 3);
+}
+
+TEST(StartupE2e, HangUpEndsTheVisitWithStatusThree) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  door.ReadUntil("Press any key to continue...");
+  door.HangUp();
+  EXPECT_EQ(door.Wait(), 3);
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_NE(log.find("ENTERED"), std::string::npos);
+  EXPECT_EQ(log.find("EXITED"), std::string::npos) << "nothing more is logged";
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+  }
+}
+
+TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    ScopedTempDir dir;
+    WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+    WriteFileBytes("wallnote.cfg", kCfg);
+    DoorProcess door(CallerLine::kSerialPty, {"DORINFO1.DEF"});
+    door.ReadUntil("Press any key to continue...");
+    door.Signal(signal);
+    EXPECT_EQ(door.Wait(), 3) << signal;
+    EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings())) << signal;
+  }
+}
+
+TEST(StartupE2e, ShortDropFileReachesTheHandler) {
+  ScopedTempDir dir;
+  WriteFileBytes("DORINFO1.DEF", "B\r\nS\r\nY\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJ\r\nD\r\nT\r\n1\r\n");
+  for (int run = 1; run <= 2; ++run) {
+    DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+    EXPECT_EQ(door.ReadToEnd(), "") << "no line is open yet";
+    EXPECT_EQ(door.Wait(), 2);
+    EXPECT_EQ(door.ConsoleOutput(), "UNEXPECTED ERROR OCCURRED! Error 62 at location 1\r\n\r\n");
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.bug"), "Error 62 at location 1\r\nError 62 at location 1\r\n");
+}
+
+TEST(StartupE2e, DisplayModeShowsOneMessage) {
+  ScopedTempDir dir;
+  for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    WriteFileBytes(std::string("wallnote.an") + id, std::string("\r\n|12Slot |15") + id + "\r\n");
+  }
+  struct Case {
+    const char* args;
+    bool ansi;
+  };
+  for (const Case& c : {Case{"/f /a 1", true}, Case{"/F 1", false}}) {
+    DoorProcess door(CallerLine::kStdioPty, {c.args});
+    std::string shown = door.ReadToEnd();
+    EXPECT_EQ(door.Wait(), 0);
+    ASSERT_GE(shown.size(), 4u) << c.args;
+    char id = shown[shown.size() - 3];
+    EXPECT_EQ(shown, c.ansi ? "\r\n" + AnsiColour(12, 0) + "Slot " + AnsiColour(15, 0) + id +
+                                  "\r\n"
+                            : std::string("\r\nSlot ") + id + "\r\n")
+        << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists("wallnote.log")) << "display mode logs nothing";
+}
+
+}  // namespace
+}  // namespace wallnote
