@@ -1,0 +1,222 @@
+// Whole visits of the real door binary over a pseudo-terminal: the board
+// created on an empty folder, reading, editing with a colour filter, and the
+// sysop giving a slot to a caller who then edits it.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "door_process.h"
+#include "testing/fakes.h"
+
+namespace wallnote {
+namespace {
+
+const std::string kCfg = "Wallnote\r\nnew.msg\r\n100\r\n10\r\n";
+const std::string kRule(78, '\xCD');
+
+std::string A(int fg, int bg = 0) { return AnsiColour(fg, bg); }
+
+std::string Centred(const std::string& text, std::size_t length) {
+  return std::string(length >= 79 ? 0 : (80 - length) / 2, ' ') + text;
+}
+
+std::string Prompt(bool sysop) {
+  return "\r\n" + A(10) + "Your Selection " + A(15) +
+         (sysop ? "(A,E,H,I,L,Q,R,S,? for Commands) " : "(E,H,Q,R,S,? for Commands) ") +
+         A(9) + "-" + A(11) + "=" + A(14) + "]" + A(12) + "* " + A(13);
+}
+
+std::string AllAnyone() {
+  std::string asn;
+  for (int i = 0; i < 36; ++i) asn += "A\r\n";
+  return asn;
+}
+
+// Starts a visit and goes through the title screen to the main prompt.
+void EnterBoard(DoorProcess& door, bool sysop) {
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(Prompt(sysop));
+}
+
+void Quit(DoorProcess& door) {
+  door.Send("q");
+  EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  EXPECT_EQ(door.ReadUntil("Press any key to continue..."),
+            "\r\n\r\n" + A(13) + "Reading Configuration...\r\n" +
+                "\r\nInitializing files...\r\n"
+                "\r\nCreating assigment file... Done!\r\n"
+                "Reading new message file...\r\n"
+                "Creating messages... Done!\r\n\r\n"
+                "Creating log... Done!\r\n\r\n"
+                "Reading assignment file...\r\n"
+                "\x1b[2J" +
+                A(12) + Centred("Wallnote 1.0r", 13) + "\r\n\r\n" + A(15) +
+                "Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(Prompt(false));
+
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("3");
+  const std::string first = "Now available on The Lakeside BBS -- Wallnote 1.0r";
+  const std::string second = "Check main menu for the command to acccess Wallnote.";
+  const std::string message3 = "\r\n" + A(11) + "WALLNOTE 1.0R MESSAGE " + A(15) + "3" +
+                               std::string(32, ' ') + A(11) + "FROM: " + A(15) +
+                               "THE LAKESIDE BBS\r\n" + A(13) + kRule + "\r\n" +
+                               Centred(A(12) + first, first.size() + 3) + "\r\n" +
+                               Centred(A(10) + second, second.size() + 3) + "\r\n";
+  EXPECT_EQ(door.ReadUntil(Prompt(false)), "Read Message 3\r\n" + message3 + Prompt(false));
+
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("!");
+  const std::string pause = "Press S to stop or any other key to continue...";
+  std::string all = door.ReadUntil(pause);
+  EXPECT_TRUE(all.starts_with("Read All\r\n\r\n" + A(11) + "WALLNOTE 1.0R MESSAGE " + A(15) + "0"))
+      << all;
+  door.Send("s");
+  EXPECT_EQ(door.ReadUntil(Prompt(false)), "\r\n" + Prompt(false));
+  Quit(door);
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected = {"DORINFO1.DEF", "wallnote.cfg", "wallnote.asn", "wallnote.log"};
+  for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    expected.insert(std::string("wallnote.an") + id);
+  }
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone());
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_NE(log.find(" *** NEW LOG CREATED\r\n"), std::string::npos);
+  EXPECT_NE(log.find(" **** ENTERED: John Smith\r\n"), std::string::npos);
+  EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n"));
+}
+
+TEST(VisitE2e, EditWithAFilterAndReadItBack) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.col", "Rainbow,12,14\r\nFire,04,12,14\r\n");
+  std::string asn = AllAnyone();
+  asn.replace(6 * 3, 1, "UMARY");  // slot 6
+  WriteFileBytes("wallnote.asn", asn);
+  WriteFileBytes("wallnote.an6", "\r\nMary's note\r\n");
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  EnterBoard(door, false);
+
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("6");
+  EXPECT_EQ(door.ReadUntil(Prompt(false)), "Edit Message 6\r\n\r\n" + A(12) + "Sorry. Only " +
+                                               A(14) + "MARY" + A(12) +
+                                               " May Edit This Message.\r\n" + Prompt(false));
+  EXPECT_EQ(ReadFileBytes("wallnote.an6"), "\r\nMary's note\r\n");
+
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("5");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("Hello |15world\r");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("Second line\r");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  door.Send("\r");
+  door.ReadUntil("View Filters? " + A(13));
+  door.Send("b");
+  EXPECT_EQ(door.ReadUntil("Saved!\r\n"),
+            "Filter B\r\n\r\n" + A(10) + "Saving Message 5... Saved!\r\n");
+  door.ReadUntil(Prompt(false));
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"),
+            "\r\n|11WALLNOTE 1.0R MESSAGE |155" + std::string(38, ' ') +
+                "|11FROM: |15JOHN SMITH\r\n|13" + kRule + "|15\r\n|04Hello |15world|16\r\n" +
+                "|12Second line|16\r\n");
+
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("5");
+  std::string shown = door.ReadUntil(Prompt(false));
+  EXPECT_NE(shown.find(A(4) + "Hello " + A(15) + "world" + A(15) + "\r\n" + A(12) +
+                       "Second line" + A(12) + "\r\n"),
+            std::string::npos)
+      << shown;
+  Quit(door);
+  EXPECT_NE(ReadFileBytes("wallnote.log").find(" ***** EDITED: MESSAGE 5\r\n"), std::string::npos);
+}
+
+TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kCfg);
+  {
+    WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
+    DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
+    EnterBoard(door, true);
+    door.Send("a");
+    door.ReadUntil("uit? " + A(13));
+    door.Send("u");
+    door.ReadUntil("Assign to User: " + A(15));
+    door.Send("  jane doe \r");
+    door.ReadUntil("? " + A(13));
+    door.Send("7");
+    EXPECT_EQ(door.ReadUntil("Press Q To Save.\r\n"),
+              "Message 7\r\n\r\n" + A(14) + "Message 7 Re-Assigned. Press Q To Save.\r\n");
+    door.ReadUntil("uit? " + A(13));
+    door.Send("q");
+    door.ReadUntil("Save? " + A(11) + "[Yes] " + A(13));
+    door.Send("\r");
+    EXPECT_EQ(door.ReadUntil("Changes Saved.\r\n"), "Yes\r\n\r\n" + A(15) + "Changes Saved.\r\n");
+    door.ReadUntil(Prompt(true));
+    Quit(door);
+  }
+  std::string asn = AllAnyone();
+  asn.replace(7 * 3, 1, "UJANE DOE");
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), asn);
+  struct stat info {};
+  ASSERT_EQ(::stat("wallnote.asn", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_NE(log.find(" *** ASSIGNED: USER (JANE DOE) MESSAGE 7\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" *** ASSIGNED: CHANGES SAVED\r\n"), std::string::npos) << log;
+
+  WriteDropFile("jane.def", "Jane", "Doe", "COM1", "38400 BAUD,N,8,1", 1, 5);
+  DoorProcess door(CallerLine::kStdioPty, {"jane.def"});
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  const std::string owned = "You own the following messages: 7";
+  const std::string afterTitle = door.ReadUntil(Prompt(false));
+  EXPECT_TRUE(
+      afterTitle.starts_with("\x1b[2J" + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
+      << afterTitle;
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("7");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("Mine now\r");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  door.Send("y");
+  door.ReadUntil("Saved!\r\n");
+  door.ReadUntil(Prompt(false));
+  Quit(door);
+  EXPECT_TRUE(ReadFileBytes("wallnote.an7").ends_with("|15JANE DOE\r\n|13" + kRule +
+                                                      "|15\r\nMine now|16\r\n"));
+}
+
+}  // namespace
+}  // namespace wallnote
