@@ -1,9 +1,8 @@
 // The real door binary on pseudo-terminals: start-up, the caller's line
 // settings, the ways out.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -87,11 +86,10 @@ TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
   EXPECT_EQ(running.c_cflag, door.initialSettings().c_cflag) << "parity and size untouched";
 
   door.Send("x");
-  const std::string menu = "\x1b[2J" + AnsiColour(12, 0) +
-                           std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" +
-                           AnsiColour(14, 0) + std::string(23, ' ') + std::string(33, '\xCD') +
-                           "\r\n" + MenuLine('E', "dit Message") +
-                           MenuLine('H', "elp With Wallnote") +
+  const std::string menu = "\x1b[2J" + AnsiColour(12, 0) + std::string(24, ' ') +
+                           "Wallnote 1.0r Available Commands\r\n" + AnsiColour(14, 0) +
+                           std::string(23, ' ') + std::string(33, '\xCD') + "\r\n" +
+                           MenuLine('E', "dit Message") + MenuLine('H', "elp With Wallnote") +
                            MenuLine('Q', "uit to The Lakeside BBS") +
                            MenuLine('R', "ead Messages") + MenuLine('S', "how Message Owners") +
                            MenuLine('V', "iew Color Filters") + Prompt();
@@ -194,7 +192,8 @@ TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
 
 TEST(StartupE2e, ShortDropFileReachesTheHandler) {
   ScopedTempDir dir;
-  WriteFileBytes("DORINFO1.DEF", "B\r\nS\r\nY\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJ\r\nD\r\nT\r\n1\r\n");
+  WriteFileBytes("DORINFO1.DEF",
+                 "B\r\nS\r\nY\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJ\r\nD\r\nT\r\n1\r\n");
   for (int run = 1; run <= 2; ++run) {
     DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
     EXPECT_EQ(door.ReadToEnd(), "") << "no line is open yet";
@@ -219,8 +218,7 @@ TEST(StartupE2e, DisplayModeShowsOneMessage) {
     EXPECT_EQ(door.Wait(), 0);
     ASSERT_GE(shown.size(), 4u) << c.args;
     char id = shown[shown.size() - 3];
-    EXPECT_EQ(shown, c.ansi ? "\r\n" + AnsiColour(12, 0) + "Slot " + AnsiColour(15, 0) + id +
-                                  "\r\n"
+    EXPECT_EQ(shown, c.ansi ? "\r\n" + AnsiColour(12, 0) + "Slot " + AnsiColour(15, 0) + id + "\r\n"
                             : std::string("\r\nSlot ") + id + "\r\n")
         << c.args;
   }

@@ -1,9 +1,8 @@
 // Whole visits of the real door binary over a pseudo-terminal: the board
 // created on an empty folder, reading, editing with a colour filter, and the
 // sysop giving a slot to a caller who then edits it.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -25,8 +24,8 @@ std::string Centred(const std::string& text, std::size_t length) {
 
 std::string Prompt(bool sysop) {
   return "\r\n" + A(10) + "Your Selection " + A(15) +
-         (sysop ? "(A,E,H,I,L,Q,R,S,? for Commands) " : "(E,H,Q,R,S,? for Commands) ") +
-         A(9) + "-" + A(11) + "=" + A(14) + "]" + A(12) + "* " + A(13);
+         (sysop ? "(A,E,H,I,L,Q,R,S,? for Commands) " : "(E,H,Q,R,S,? for Commands) ") + A(9) +
+         "-" + A(11) + "=" + A(14) + "]" + A(12) + "* " + A(13);
 }
 
 std::string AllAnyone() {
@@ -151,8 +150,8 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   door.ReadUntil(" to Read? " + A(13));
   door.Send("5");
   std::string shown = door.ReadUntil(Prompt(false));
-  EXPECT_NE(shown.find(A(4) + "Hello " + A(15) + "world" + A(15) + "\r\n" + A(12) +
-                       "Second line" + A(12) + "\r\n"),
+  EXPECT_NE(shown.find(A(4) + "Hello " + A(15) + "world" + A(15) + "\r\n" + A(12) + "Second line" +
+                       A(12) + "\r\n"),
             std::string::npos)
       << shown;
   Quit(door);
@@ -199,8 +198,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.Send("x");
   const std::string owned = "You own the following messages: 7";
   const std::string afterTitle = door.ReadUntil(Prompt(false));
-  EXPECT_TRUE(
-      afterTitle.starts_with("\x1b[2J" + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
+  EXPECT_TRUE(afterTitle.starts_with("\x1b[2J" + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
       << afterTitle;
   door.Send("e");
   door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
@@ -214,8 +212,8 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.ReadUntil("Saved!\r\n");
   door.ReadUntil(Prompt(false));
   Quit(door);
-  EXPECT_TRUE(ReadFileBytes("wallnote.an7").ends_with("|15JANE DOE\r\n|13" + kRule +
-                                                      "|15\r\nMine now|16\r\n"));
+  EXPECT_TRUE(ReadFileBytes("wallnote.an7")
+                  .ends_with("|15JANE DOE\r\n|13" + kRule + "|15\r\nMine now|16\r\n"));
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ TEST(InitializeTest, BuiltInTemplateWithoutAFile) {
                        std::string(13, ' ') + first + "\r\n" + std::string(12, ' ') + second +
                        "\r\n");
   for (char id : kSlotIds) {
-    EXPECT_EQ(ReadFileBytes(MessageFileName(id)),
-              InitialFile(id, {Center(first), Center(second)}));
+    EXPECT_EQ(ReadFileBytes(MessageFileName(id)), InitialFile(id, {Center(first), Center(second)}));
   }
   EXPECT_EQ(ReadFileBytes("wallnote.log"), "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
 }

@@ -55,9 +55,9 @@ TEST(MessageFileTest, EditedFormWrapsEveryLine) {
 
 TEST(MessageFileTest, InitialFormCopiesLinesAsSupplied) {
   MessageRecord message{'A', "The Lakeside BBS", {"  |12Now", ""}, "ignored"};
-  EXPECT_EQ(FormatMessageFile(message, MessageForm::kInitial),
-            "\r\n" + Header('A', "THE LAKESIDE BBS", 32) + "|13" + kRule + "\r\n" +
-                "  |12Now\r\n\r\n");
+  EXPECT_EQ(
+      FormatMessageFile(message, MessageForm::kInitial),
+      "\r\n" + Header('A', "THE LAKESIDE BBS", 32) + "|13" + kRule + "\r\n" + "  |12Now\r\n\r\n");
   message.lines.clear();
   EXPECT_EQ(FormatMessageFile(message, MessageForm::kInitial),
             "\r\n" + Header('A', "THE LAKESIDE BBS", 32) + "|13" + kRule + "\r\n");

@@ -19,7 +19,8 @@ const std::string kPause = "\r\n" + Ansi(15, 0) + "Press S to stop or any other 
 class ReadMessagesTest : public ::testing::Test, public DoorTest {
  protected:
   ReadMessagesTest() {
-    for (char id : kSlotIds) WriteFileBytes(MessageFileName(id), std::string("\r\n|12M") + id + "\r\n");
+    for (char id : kSlotIds)
+      WriteFileBytes(MessageFileName(id), std::string("\r\n|12M") + id + "\r\n");
     MakeDoor();
   }
   static std::string Shown(char id) { return "\r\n" + Ansi(12, 0) + "M" + id + "\r\n"; }
@@ -28,7 +29,8 @@ class ReadMessagesTest : public ::testing::Test, public DoorTest {
 TEST_F(ReadMessagesTest, OneMessage) {
   devices.keys.Type("\r").Local(std::string("\0;", 2)).Type("-a");
   ReadMessages(*door);
-  EXPECT_EQ(Sent(), "Read Messages\r\n\r\n" + kChoice + "\a\a\a" + "Read Message A\r\n" + Shown('A'));
+  EXPECT_EQ(Sent(),
+            "Read Messages\r\n\r\n" + kChoice + "\a\a\a" + "Read Message A\r\n" + Shown('A'));
 }
 
 TEST_F(ReadMessagesTest, AllWithPausesStopsOnS) {

@@ -13,8 +13,8 @@ TEST(DisplayPortTest, IsTheFirstDigitLookedFor) {
     const char* line;
     int port;
   };
-  const Case cases[] = {{"/F /A", 0},  {"/F 2", 2},   {"/F 10", 0},
-                        {"/F C:\\BBS\\DORINFO1.DEF", 1}, {"/F 9", 0}, {"/F 85", 5}};
+  const Case cases[] = {{"/F /A", 0}, {"/F 2", 2}, {"/F 10", 0}, {"/F C:\\BBS\\DORINFO1.DEF", 1},
+                        {"/F 9", 0},  {"/F 85", 5}};
   for (const Case& c : cases) EXPECT_EQ(DisplayPort(c.line), c.port) << c.line;
 }
 

@@ -32,9 +32,9 @@ TEST(DoorModeTest, MissingConfigurationSaysSoAndLeaves) {
 TEST(DoorModeTest, ShortConfigurationIsFatal) {
   DoorTest t;
   WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n");
-  EXPECT_THROW(RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock,
-                           t.devices.random, t.caller),
-               FatalError);
+  EXPECT_THROW(
+      RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller),
+      FatalError);
 }
 
 TEST(DoorModeTest, LocalCallerKeepsTheLineUnclosed) {

@@ -39,7 +39,8 @@ std::string TitleCase(std::string_view text) {
     }
   }
   constexpr std::string_view kBbs = " Bbs";
-  if (result.size() >= kBbs.size() && result.compare(result.size() - kBbs.size(), kBbs.size(), kBbs) == 0) {
+  if (result.size() >= kBbs.size() &&
+      result.compare(result.size() - kBbs.size(), kBbs.size(), kBbs) == 0) {
     result.replace(result.size() - 2, 2, "BS");
   }
   return result;
@@ -65,7 +66,8 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
   // parity and data bits sit two and four places after the first "D".
   const std::string& speed = lines[4];
   std::size_t blank = speed.find(' ');
-  caller.baudRate = blank == std::string::npos ? 0 : NearestInteger(ReadNumber(speed.substr(0, blank + 1)));
+  caller.baudRate =
+      blank == std::string::npos ? 0 : NearestInteger(ReadNumber(speed.substr(0, blank + 1)));
   std::size_t d = speed.find('D');
   if (d == std::string::npos) {
     caller.parity = -1;
@@ -73,8 +75,8 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
   } else {
     std::size_t dPosition = d + 1;  // 1-based
     std::string_view parityLetter = CharAt(speed, dPosition + 2);
-    std::size_t index = parityLetter.empty() ? std::string::npos
-                                             : std::string_view("NOE").find(parityLetter[0]);
+    std::size_t index =
+        parityLetter.empty() ? std::string::npos : std::string_view("NOE").find(parityLetter[0]);
     caller.parity = index == std::string::npos ? -1 : static_cast<int>(index);
     caller.dataBits = NearestInteger(ReadNumber(CharAt(speed, dPosition + 4)));
   }

@@ -19,10 +19,14 @@ TEST(TitleCaseTest, MakesTheDisplayName) {
     const char* out;
   };
   const Case cases[] = {
-      {"THE LAKESIDE BBS", "The Lakeside BBS"}, {"NORTH STAR", "North Star"},
-      {"A  B", "A  b"},                         {"BBS", "Bbs"},
-      {"LAKESIDE BBS", "Lakeside BBS"},         {"", ""},
-      {"X ", "X "},                             {"BBS BBS", "Bbs BBS"},
+      {"THE LAKESIDE BBS", "The Lakeside BBS"},
+      {"NORTH STAR", "North Star"},
+      {"A  B", "A  b"},
+      {"BBS", "Bbs"},
+      {"LAKESIDE BBS", "Lakeside BBS"},
+      {"", ""},
+      {"X ", "X "},
+      {"BBS BBS", "Bbs BBS"},
   };
   for (const Case& c : cases) EXPECT_EQ(TitleCase(c.in), c.out) << c.in;
 }
@@ -32,9 +36,9 @@ TEST(DropFileTest, PortLineForms) {
     const char* line;
     int port;
   };
-  const Case cases[] = {{"COM0", 0}, {"COM1", 1}, {"1", 1},      {"com1", 0}, {"COM10", 10},
-                        {"COM2", 2}, {"3", 3},    {"COM", 0},    {"", 0},     {"C255", 255},
-                        {" 4", 4}};
+  const Case cases[] = {{"COM0", 0},   {"COM1", 1},   {"1", 1}, {"com1", 0},
+                        {"COM10", 10}, {"COM2", 2},   {"3", 3}, {"COM", 0},
+                        {"", 0},       {"C255", 255}, {" 4", 4}};
   for (const Case& c : cases) EXPECT_EQ(ParsePortLine(c.line), c.port) << c.line;
 }
 
@@ -45,11 +49,16 @@ TEST(DropFileTest, SpeedLineForms) {
     int parity, dataBits;
   };
   const Case cases[] = {
-      {"2400 BAUD,N,8,1", 2400, 0, 8},      {"19200 BAUD,N,8,1", 19200, 0, 8},
-      {"19200", 0, -1, 0},                  {"2400 BAUD,E,7,1", 2400, 2, 7},
-      {"38400 BAUD,O,8,1", 38400, 1, 8},    {"57600 BAUD,N,8,1", 57600, 0, 8},
-      {"115200 BAUD,N,8,1", 115200, 0, 8},  {"57600 BAUD-R,N,8,1", 57600, -1, 0},
-      {"0 BAUD,N,8,1", 0, 0, 8},            {"", 0, -1, 0},
+      {"2400 BAUD,N,8,1", 2400, 0, 8},
+      {"19200 BAUD,N,8,1", 19200, 0, 8},
+      {"19200", 0, -1, 0},
+      {"2400 BAUD,E,7,1", 2400, 2, 7},
+      {"38400 BAUD,O,8,1", 38400, 1, 8},
+      {"57600 BAUD,N,8,1", 57600, 0, 8},
+      {"115200 BAUD,N,8,1", 115200, 0, 8},
+      {"57600 BAUD-R,N,8,1", 57600, -1, 0},
+      {"0 BAUD,N,8,1", 0, 0, 8},
+      {"", 0, -1, 0},
       {"9600 BAUD", 9600, -1, 0},
   };
   for (const Case& c : cases) {
@@ -76,7 +85,8 @@ TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastEleven) {
   WriteFileBytes("crlf.def",
                  "lakeside bbs\r\nS\r\nY\r\nCOM1\r\n115200 BAUD,N,8,1\r\n0\r\nJane\r\nDoe\r\n"
                  "Town\r\n1\r\n255\r\nextra\r\n");
-  WriteFileBytes("lf.def", "lakeside bbs\nS\nY\nCOM10\n38400 BAUD,N,8,1\n0\nJane\nDoe\nTown\n0\n30\n");
+  WriteFileBytes("lf.def",
+                 "lakeside bbs\nS\nY\nCOM10\n38400 BAUD,N,8,1\n0\nJane\nDoe\nTown\n0\n30\n");
   Caller crlf = ReadDropFile("crlf.def");
   EXPECT_EQ(crlf.bbsName, "Lakeside BBS");
   EXPECT_EQ(crlf.callerName, "Jane Doe");

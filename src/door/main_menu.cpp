@@ -23,10 +23,10 @@ struct MenuLine {
 };
 
 constexpr MenuLine kMenu[] = {
-    {'A', "ssign Message", true},         {'E', "dit Message", false},
-    {'H', "elp With Wallnote", false},    {'I', "nitialize Messages", true},
+    {'A', "ssign Message", true},           {'E', "dit Message", false},
+    {'H', "elp With Wallnote", false},      {'I', "nitialize Messages", true},
     {'L', "og of Wallnote Activity", true}, {'Q', "uit to ", false},
-    {'R', "ead Messages", false},         {'S', "how Message Owners", false},
+    {'R', "ead Messages", false},           {'S', "how Message Owners", false},
     {'V', "iew Color Filters", false},
 };
 

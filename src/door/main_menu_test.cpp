@@ -13,8 +13,8 @@ std::string MenuLine(char key, const std::string& text) {
 }
 
 std::string Header() {
-  return Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" +
-         Ansi(14, 0) + std::string(23, ' ') + std::string(33, '\xCD') + "\r\n";
+  return Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" + Ansi(14, 0) +
+         std::string(23, ' ') + std::string(33, '\xCD') + "\r\n";
 }
 
 std::string Prompt(bool sysop) {
@@ -44,13 +44,11 @@ TEST(MainMenuTest, SysopSeesNineCommands) {
   t.devices.keys.Type("Q");
   RunMainMenu(*t.door);
   EXPECT_EQ(t.Sent(), Header() + MenuLine('A', "ssign Message") + MenuLine('E', "dit Message") +
-                          MenuLine('H', "elp With Wallnote") +
-                          MenuLine('I', "nitialize Messages") +
+                          MenuLine('H', "elp With Wallnote") + MenuLine('I', "nitialize Messages") +
                           MenuLine('L', "og of Wallnote Activity") +
-                          MenuLine('Q', "uit to The Lakeside BBS") +
-                          MenuLine('R', "ead Messages") + MenuLine('S', "how Message Owners") +
-                          MenuLine('V', "iew Color Filters") + Prompt(true) +
-                          "Quit from Wallnote\r\n");
+                          MenuLine('Q', "uit to The Lakeside BBS") + MenuLine('R', "ead Messages") +
+                          MenuLine('S', "how Message Owners") + MenuLine('V', "iew Color Filters") +
+                          Prompt(true) + "Quit from Wallnote\r\n");
 }
 
 TEST(MainMenuTest, RefusedKeysRingAndEnterShowsThePromptAgain) {

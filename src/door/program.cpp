@@ -34,7 +34,7 @@ class OwnedFd {
   OwnedFd(const OwnedFd&) = delete;
   OwnedFd& operator=(const OwnedFd&) = delete;
   void Open(const std::string& path) { fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); }
-  int get() const { return fd_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -59,8 +59,8 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
   switch (choice.console) {
     case DeviceChoice::ConsoleKind::kDevice:
       device.Open(choice.consolePath);
-      if (device.get() >= 0) {
-        return std::make_unique<TtyConsole>(keyboard ? device.get() : -1, device.get());
+      if (device.fd() >= 0) {
+        return std::make_unique<TtyConsole>(keyboard ? device.fd() : -1, device.fd());
       }
       failure.emplace(ErrorCodeFromErrno(errno), ErrorLocation::kConsoleIo);
       return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
@@ -136,13 +136,13 @@ int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
   // The port is in the drop file, so the drop file is read before the line
   // and the console are chosen; a failure here reaches the local screen only.
   std::optional<Caller> caller;
-  int status = RunGuarded(ChooseEarlyDevices(settings), false,
-                          [&](Terminal&, Link&, Clock&, Random&) { caller = ReadDropFile(commandLine); });
+  int status =
+      RunGuarded(ChooseEarlyDevices(settings), false,
+                 [&](Terminal&, Link&, Clock&, Random&) { caller = ReadDropFile(commandLine); });
   if (!caller) return status;
-  return RunGuarded(ChooseDevices(caller->comPort, settings), true,
-                    [&](Terminal& t, Link& l, Clock& c, Random& r) {
-                      RunDoorMode(t, l, c, r, *caller);
-                    });
+  return RunGuarded(
+      ChooseDevices(caller->comPort, settings), true,
+      [&](Terminal& t, Link& l, Clock& c, Random& r) { RunDoorMode(t, l, c, r, *caller); });
 }
 
 }  // namespace wallnote

@@ -11,8 +11,8 @@ constexpr const char* kAssignmentFile = "wallnote.asn";
 constexpr mode_t kOwnerOnly = 0600;
 
 void WriteAssignmentFile(const AssignmentTable& table) {
-  WriteFileAtomically(kAssignmentFile, FormatAssignmentFile(table),
-                      ErrorLocation::kAssignmentWrite, kOwnerOnly);
+  WriteFileAtomically(kAssignmentFile, FormatAssignmentFile(table), ErrorLocation::kAssignmentWrite,
+                      kOwnerOnly);
 }
 
 }  // namespace
@@ -31,9 +31,7 @@ AssignmentKind KindOf(std::string_view entry) {
   }
 }
 
-std::string_view ValueOf(std::string_view entry) {
-  return entry.empty() ? entry : entry.substr(1);
-}
+std::string_view ValueOf(std::string_view entry) { return entry.empty() ? entry : entry.substr(1); }
 
 AssignmentTable DefaultAssignments() {
   AssignmentTable table;

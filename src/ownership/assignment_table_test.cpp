@@ -1,8 +1,7 @@
 #include "ownership/assignment_table.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/failures.h"
 #include "testing/door_fixture.h"
@@ -100,7 +99,7 @@ TEST(AssignmentTableTest, ResetAndSaveWriteAnOwnerOnlyFile) {
   pending.Entry(36) = "PSECRET";
   SaveAssignments(table, pending);
   EXPECT_EQ(table.Entry(36), "PSECRET");
-  EXPECT_EQ(ReadFileBytes("wallnote.asn"), all.substr(0, 35 * 3) + "PSECRET\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), all.substr(0, std::size_t{35} * 3) + "PSECRET\r\n");
   struct stat info {};
   ASSERT_EQ(::stat("wallnote.asn", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -9,7 +9,7 @@
 namespace wallnote {
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 // Writes all of data, retrying after signals and short writes; false with errno
 // set on failure.
@@ -112,8 +112,8 @@ std::string LineReader::Required() {
   return line;
 }
 
-void WriteFileAtomically(const std::string& name, std::string_view content,
-                         ErrorLocation location, mode_t mode) {
+void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
+                         mode_t mode) {
   std::string temporary = name + "." + std::to_string(::getpid()) + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) ThrowErrno(location);

@@ -42,8 +42,8 @@ class LineReader {
 // Replaces the file with content, or leaves the old file untouched: the bytes
 // go to a temporary file beside it (named with the process id, so nodes never
 // share one), are flushed to disk and renamed over the old one.
-void WriteFileAtomically(const std::string& name, std::string_view content,
-                         ErrorLocation location, mode_t mode = 0666);
+void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
+                         mode_t mode = 0666);
 
 // Appends line and CR LF with one write() in append mode, so lines from several
 // nodes never interleave. Creates the file when it is missing.

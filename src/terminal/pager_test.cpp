@@ -37,8 +37,7 @@ class PagerTest : public ::testing::Test {
 TEST_F(PagerTest, PagesOfTwentyTwoLines) {
   EXPECT_EQ(Page(22, "", false), NumberedLines(1, 22));
   EXPECT_EQ(Page(23, "\r", false), NumberedLines(1, 22) + kPrompt + Erase() + "line 23\r\n");
-  EXPECT_EQ(Page(23, "c", true),
-            NumberedLines(1, 22) + "\r\n" + kPrompt + Erase() + "line 23\r\n");
+  EXPECT_EQ(Page(23, "c", true), NumberedLines(1, 22) + "\r\n" + kPrompt + Erase() + "line 23\r\n");
   EXPECT_EQ(Page(0, "", true), "");
 }
 
@@ -46,7 +45,7 @@ TEST_F(PagerTest, StopAndNonstop) {
   EXPECT_EQ(Page(50, "s", false), NumberedLines(1, 22) + kPrompt + Erase());
   EXPECT_EQ(Page(70, "n", false), NumberedLines(1, 22) + kPrompt + Erase() + NumberedLines(23, 70));
   EXPECT_EQ(Page(45, "xC\r", false), NumberedLines(1, 22) + kPrompt + "\a" + Erase() +
-                                        NumberedLines(23, 44) + kPrompt + Erase() + "line 45\r\n");
+                                         NumberedLines(23, 44) + kPrompt + Erase() + "line 45\r\n");
 }
 
 }  // namespace

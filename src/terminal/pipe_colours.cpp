@@ -12,7 +12,9 @@ double NumberAfter(std::string_view line, std::size_t q) {
   return ReadNumber(line.substr(q, 2));
 }
 
-bool PipeAt(std::string_view line, std::size_t p) { return p >= 1 && p <= line.size() && line[p - 1] == '|'; }
+bool PipeAt(std::string_view line, std::size_t p) {
+  return p >= 1 && p <= line.size() && line[p - 1] == '|';
+}
 
 }  // namespace
 

@@ -125,22 +125,19 @@ std::string Terminal::InputLine(int maxLen, InputMode mode) {
     bool inSet = false;
     if (key.size() == 1) {
       unsigned char c = static_cast<unsigned char>(key[0]);
-      inSet = isCr || isBs ||
-              (mode == InputMode::kDigits ? (c >= '0' && c <= '9') : c >= 28);
+      inSet = isCr || isBs || (mode == InputMode::kDigits ? (c >= '0' && c <= '9') : c >= 28);
     }
     const std::string candidate = result + key;
     const double candidateValue = mode == InputMode::kDigits ? ReadNumber(candidate) : 0;
-    const bool fits = mode == InputMode::kDigits
-                          ? candidateValue <= maxLen
-                          : static_cast<int>(result.size()) < maxLen;
+    const bool fits = mode == InputMode::kDigits ? candidateValue <= maxLen
+                                                 : static_cast<int>(result.size()) < maxLen;
     const bool accepted = !isCr && !isBs && inSet && fits;
     if (accepted) {
       SendText(mode == InputMode::kMasked ? std::string_view(&kMask, 1) : std::string_view(key));
       result += key;
     }
     if (mode == InputMode::kDigits && !accepted && candidateValue > maxLen) SendText(kBell);
-    if (!accepted &&
-        ((!isCr && !isBs && static_cast<int>(candidate.size()) > maxLen) || !inSet)) {
+    if (!accepted && ((!isCr && !isBs && static_cast<int>(candidate.size()) > maxLen) || !inSet)) {
       SendText(kBell);
     }
     if (isBs && result.empty()) SendText(kBell);

@@ -26,11 +26,10 @@ TEST_F(TerminalTest, SetColorSendsTheSequenceForEveryColour) {
     std::string expected;
   };
   const Case cases[] = {
-      {7, 0, "\x1b[0;37;40m"},         {0, 0, "\x1b[0;30;40m"},
-      {1, 4, "\x1b[0;34;41m"},         {6, 3, "\x1b[0;33;46m"},
-      {8, 0, "\x1b[1m\x1b[30;40m"},    {15, 1, "\x1b[1m\x1b[37;44m"},
-      {11, 0, "\x1b[1m\x1b[36;40m"},   {12, 7, "\x1b[1m\x1b[31;47m"},
-      {16, 9, "\x1b[1m\x1b[37;40m"},   {-1, -1, "\x1b[1m\x1b[37;40m"},
+      {7, 0, "\x1b[0;37;40m"},        {0, 0, "\x1b[0;30;40m"},       {1, 4, "\x1b[0;34;41m"},
+      {6, 3, "\x1b[0;33;46m"},        {8, 0, "\x1b[1m\x1b[30;40m"},  {15, 1, "\x1b[1m\x1b[37;44m"},
+      {11, 0, "\x1b[1m\x1b[36;40m"},  {12, 7, "\x1b[1m\x1b[31;47m"}, {16, 9, "\x1b[1m\x1b[37;40m"},
+      {-1, -1, "\x1b[1m\x1b[37;40m"},
   };
   for (const Case& c : cases) {
     t.SetColor(c.fg, c.bg);
@@ -136,8 +135,14 @@ TEST_F(TerminalTest, InputLinePlainLimitsLengthAndErases) {
 }
 
 TEST_F(TerminalTest, InputLineRefusesControlKeysAndTakesDel) {
-  d.keys.Caller("\b").Caller("\x1b").Caller("\t").Caller("\n").Local("\0;"s)
-      .Caller("\x7f").Caller("\xff").Caller("\r");
+  d.keys.Caller("\b")
+      .Caller("\x1b")
+      .Caller("\t")
+      .Caller("\n")
+      .Local("\0;"s)
+      .Caller("\x7f")
+      .Caller("\xff")
+      .Caller("\r");
   EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\x7f\xff");
   EXPECT_EQ(Sent(), "\a\a\a\a\a\x7f\xff\r\n");
 }
@@ -184,8 +189,8 @@ TEST_F(TerminalTest, AskYesNoTakesTheDefaultOnEnter) {
   for (const Case& c : cases) {
     d.keys.Type(c.keys);
     EXPECT_EQ(t.AskYesNo(c.defaultYes), c.answer);
-    EXPECT_EQ(Sent(), Ansi(11, 0) + (c.defaultYes ? "[Yes] " : "[No] ") + Ansi(13, 0) + c.echo +
-                          "\r\n");
+    EXPECT_EQ(Sent(),
+              Ansi(11, 0) + (c.defaultYes ? "[Yes] " : "[No] ") + Ansi(13, 0) + c.echo + "\r\n");
   }
   d.keys.Type("xy");
   EXPECT_TRUE(t.AskYesNo(false));

@@ -45,8 +45,8 @@ class DoorTest {
   Door& MakeDoor() {
     caller.isSysop = caller.securityLevel >= config.sysopLevel;
     devices.terminal.SetGraphicsMode(caller.graphicsMode);
-    door = std::make_unique<Door>(caller, config, devices.terminal, devices.link,
-                                  devices.clock, devices.random);
+    door = std::make_unique<Door>(caller, config, devices.terminal, devices.link, devices.clock,
+                                  devices.random);
     return *door;
   }
 

@@ -18,8 +18,7 @@ class MemoryLink final : public Link {
     int flow;
   };
 
-  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud,
-                int flow) override;
+  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
   void SendString(std::string_view text) override;
   void FlushInput() override { received_.clear(); }
   bool DataWaiting() override { return !received_.empty(); }

@@ -1,0 +1,75 @@
+// The output path: how fast a whole board of coloured messages and a long
+// log page through the terminal to an in-memory line. Run
+// build/wallnote_benchmarks; nothing here is a test.
+#include <benchmark/benchmark.h>
+
+#include "board/message_file.h"
+#include "board/read_messages.h"
+#include "board/slots.h"
+#include "terminal/pager.h"
+#include "terminal/pipe_colours.h"
+#include "testing/door_fixture.h"
+
+namespace wallnote {
+namespace {
+
+std::vector<std::string> ColouredLines() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) {
+    lines.push_back("|1" + std::to_string(i % 6) + "A line of a message with |14colour|15 and " +
+                    "|17background|16 codes in it, about seventy bytes");
+  }
+  return lines;
+}
+
+void BM_RenderLine(benchmark::State& state) {
+  TestDevices d;
+  d.terminal.SetGraphicsMode(1);
+  const std::string line = ColouredLines()[3];
+  for (auto _ : state) {
+    RenderLine(d.terminal, line);
+    if (d.link.sent().size() > (1 << 20)) d.link.TakeSent();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_RenderLine);
+
+void BM_ReadWholeBoard(benchmark::State& state) {
+  ScopedTempDir dir;
+  for (char id : kSlotIds) {
+    WriteMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
+                     MessageForm::kEdited);
+  }
+  TestDevices d;
+  d.terminal.SetGraphicsMode(1);
+  for (auto _ : state) {
+    for (char id : kSlotIds) ShowMessage(d.terminal, id);
+    d.terminal.Flush();
+    benchmark::DoNotOptimize(d.link.TakeSent());
+  }
+}
+BENCHMARK(BM_ReadWholeBoard);
+
+void BM_PageLongLogNonstop(benchmark::State& state) {
+  ScopedTempDir dir;
+  std::string log;
+  for (int i = 0; i < 100000; ++i)
+    log += "12-22-2026 @ 02:16:06 **** ENTERED: Benchmark Caller\r\n";
+  WriteFileBytes("wallnote.log", log);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TestDevices d;
+    d.keys.Type("n");
+    state.ResumeTiming();
+    PageFile(d.terminal, "wallnote.log", false, ErrorLocation::kLogRead);
+    d.terminal.Flush();
+    benchmark::DoNotOptimize(d.link.sent().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * log.size()));
+}
+BENCHMARK(BM_PageLongLogNonstop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wallnote
+
+BENCHMARK_MAIN();
