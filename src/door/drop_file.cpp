@@ -1,6 +1,7 @@
 #include "door/drop_file.h"
 
 #include "board/slots.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 
@@ -10,6 +11,18 @@ namespace {
 constexpr int kDropFileLines = 11;
 
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr double kInt16Min = -32768, kInt16Max = 32767;
+constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
+
+// A number too large for its field is the fatal "overflow": a level of
+// 99999999999 must never make a caller the sysop.
+std::int32_t FieldValue(double value, double low, double high) {
+  if (!FitsInteger(value, low, high)) {
+    throw FatalError(error_code::kOverflow, ErrorLocation::kDropFile);
+  }
+  return NearestInteger(value);
+}
 
 std::string TrimTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -52,9 +65,9 @@ int ParsePortLine(std::string_view line) {
     // ("COM10"), so every digit at the end counts, not only the last one.
     std::size_t start = line.size();
     while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9') --start;
-    return NearestInteger(ReadNumber(line.substr(start)));
+    return FieldValue(ReadNumber(line.substr(start)), kInt16Min, kInt16Max);
   }
-  return NearestInteger(ReadNumber(line));
+  return FieldValue(ReadNumber(line), kInt16Min, kInt16Max);
 }
 
 Caller ParseDropFile(const std::vector<std::string>& lines) {
@@ -67,7 +80,9 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
   const std::string& speed = lines[4];
   std::size_t blank = speed.find(' ');
   caller.baudRate =
-      blank == std::string::npos ? 0 : NearestInteger(ReadNumber(speed.substr(0, blank + 1)));
+      blank == std::string::npos
+          ? 0
+          : FieldValue(ReadNumber(speed.substr(0, blank + 1)), kInt32Min, kInt32Max);
   std::size_t d = speed.find('D');
   if (d == std::string::npos) {
     caller.parity = -1;
@@ -83,7 +98,7 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
 
   caller.callerName = TrimTrailingBlanks(lines[6] + " " + lines[7]);
   caller.graphicsMode = ReadNumber(lines[9]);
-  caller.securityLevel = NearestInteger(ReadNumber(lines[10]));
+  caller.securityLevel = FieldValue(ReadNumber(lines[10]), kInt32Min, kInt32Max);
   return caller;
 }
 

@@ -17,7 +17,8 @@ std::string TitleCase(std::string_view text);
 int ParsePortLine(std::string_view line);
 
 // Fills the Caller record from the first 11 lines of a drop file (isSysop is
-// left for the configuration to decide).
+// left for the configuration to decide). A port, speed or level too large for
+// its field is fatal.
 Caller ParseDropFile(const std::vector<std::string>& lines);
 
 // Reads the first 11 lines of the drop file at path; fewer lines, or a file

@@ -99,6 +99,23 @@ TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastEleven) {
   EXPECT_EQ(lf.securityLevel, 30);
 }
 
+TEST(DropFileTest, NumbersTooLargeForTheirFieldAreFatal) {
+  std::vector<std::string> lines = DropLines("COM1", "2400 BAUD,N,8,1");
+  lines[10] = "99999999999";
+  EXPECT_THROW(ParseDropFile(lines), FatalError);
+  lines[10] = "2147483647";
+  EXPECT_EQ(ParseDropFile(lines).securityLevel, 2147483647);
+  EXPECT_THROW(ParsePortLine("COM40000"), FatalError);
+  EXPECT_THROW(ParseDropFile(DropLines("COM1", "9999999999 BAUD,N,8,1")), FatalError);
+  try {
+    ParsePortLine("99999");
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), 6);
+    EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
+  }
+}
+
 TEST(DropFileTest, TenLinesIsInputPastEnd) {
   ScopedTempDir dir;
   WriteFileBytes("short.def", "B\nS\nY\nCOM1\n2400 BAUD,N,8,1\n0\nJ\nD\nT\n1\n");

@@ -18,7 +18,10 @@ std::string OwnedSlots(const Door& door) {
 
 void RunLogon(Door& door) {
   Terminal& t = door.terminal;
-  if (!FileExists("wallnote.asn")) {
+  // Only a board without an assignment file is created anew. One that exists
+  // but cannot be read (another node's user, a permission slip) must end in
+  // an error, never in wiping every message.
+  if (!PathExists("wallnote.asn")) {
     t.SendLine("");
     t.SendLine("Initializing files...");
     CreateDataFiles(door);

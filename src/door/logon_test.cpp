@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/failures.h"
 #include "testing/door_fixture.h"
 
 namespace wallnote {
@@ -54,6 +55,16 @@ TEST(LogonTest, ExistingBoardIsOnlyRead) {
   EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
       << "only one welcome file: none shown, nothing created";
   EXPECT_FALSE(std::filesystem::exists("wallnote.an0"));
+}
+
+TEST(LogonTest, UnreadableAssignmentFileIsAnErrorNotANewBoard) {
+  DoorTest t;
+  std::filesystem::create_directory("wallnote.asn");
+  WriteFileBytes("wallnote.an0", "kept");
+  t.MakeDoor();
+  EXPECT_THROW(RunLogon(*t.door), FatalError);
+  EXPECT_EQ(ReadFileBytes("wallnote.an0"), "kept");
+  EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
 }
 
 TEST(LogonTest, WelcomeFileAndOwnedSlots) {

@@ -30,6 +30,7 @@ enum class ErrorLocation : int {
 
 // Classic BASIC run-time error numbers, as sysops know them from doors.
 namespace error_code {
+inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kInternal = 51;
 inline constexpr int kFileNotFound = 53;

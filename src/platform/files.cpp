@@ -41,6 +41,11 @@ bool FileExists(const std::string& name) {
   return regular;
 }
 
+bool PathExists(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::lstat(name.c_str(), &info) == 0;
+}
+
 LineReader::LineReader(const std::string& name, ErrorLocation location) : location_(location) {
   fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) ThrowErrno(location_);
@@ -101,6 +106,14 @@ bool LineReader::Next(std::string& line) {
       break;
     }
     searchFrom += position_;
+  }
+  std::size_t endOfText = line.find('\x1A');
+  if (endOfText != std::string::npos) {
+    line.resize(endOfText);
+    buffer_.clear();
+    position_ = 0;
+    eof_ = true;
+    if (line.empty()) return false;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

@@ -12,9 +12,13 @@ namespace wallnote {
 // True when a regular file of that name can be opened for reading. Never fails.
 bool FileExists(const std::string& name);
 
+// True when anything of that name exists, readable or not. Never fails.
+bool PathExists(const std::string& name);
+
 // Reads a text file line by line in constant memory. Lines end in LF or CR LF;
-// the line end is not part of the line. Failing to open or read throws
-// FatalError with the given location.
+// the line end is not part of the line. A Ctrl-Z (byte 26) ends the text, as
+// in DOS text files: ANSI art keeps its SAUCE record behind one. Failing to
+// open or read throws FatalError with the given location.
 class LineReader {
  public:
   LineReader(const std::string& name, ErrorLocation location);

@@ -28,6 +28,14 @@ TEST(LineReaderTest, AcceptsCrLfAndLfLineEnds) {
   EXPECT_EQ(AllLines("c"), (std::vector<std::string>{""}));
 }
 
+TEST(LineReaderTest, CtrlZEndsTheText) {
+  ScopedTempDir dir;
+  WriteFileBytes("art.ans", "\x1b[1mart\r\nlast\r\n\x1ASAUCE00 record\r\nmore");
+  EXPECT_EQ(AllLines("art.ans"), (std::vector<std::string>{"\x1b[1mart", "last"}));
+  WriteFileBytes("mid", "one\x1Atwo\r\nthree\r\n");
+  EXPECT_EQ(AllLines("mid"), (std::vector<std::string>{"one"}));
+}
+
 TEST(LineReaderTest, ReadsLinesLongerThanItsBuffer) {
   ScopedTempDir dir;
   std::string longLine(200000, 'x');
@@ -68,6 +76,8 @@ TEST(FileExistsTest, OnlyReadableRegularFilesExist) {
   EXPECT_FALSE(FileExists("missing"));
   EXPECT_FALSE(FileExists("folder"));
   EXPECT_FALSE(FileExists(""));
+  EXPECT_TRUE(PathExists("folder"));
+  EXPECT_FALSE(PathExists("missing"));
 }
 
 TEST(WriteFileAtomicallyTest, ReplacesTheFileWholeWithTheGivenMode) {

@@ -7,30 +7,36 @@ namespace wallnote {
 
 double ReadNumber(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
   double value = 0;
-  double scale = 0;  // 0 until the decimal point, then the place value
+  bool afterPoint = false;
+  double scale = 1;  // the place value of the next digit after the point
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c >= '0' && c <= '9') {
-      if (scale == 0) {
+      if (!afterPoint) {
         value = value * 10 + (c - '0');
       } else {
         scale /= 10;
         value += (c - '0') * scale;
       }
-    } else if (c == '.' && scale == 0) {
-      scale = 1;
+    } else if (c == '.' && !afterPoint) {
+      afterPoint = true;
     } else {
       break;
     }
   }
   return negative ? -value : value;
+}
+
+bool FitsInteger(double value, double low, double high) {
+  double rounded = std::nearbyint(value);
+  return rounded >= low && rounded <= high;
 }
 
 std::int32_t NearestInteger(double value) {

@@ -5,7 +5,7 @@
 
 namespace wallnote {
 
-// Reads the number written at the start of text: leading blanks skipped, then
+// Reads the number written at the start of text: leading blanks (spaces) skipped, then
 // an optional sign, digits and one decimal point. Text that does not start with
 // a number reads as 0.
 double ReadNumber(std::string_view text);
@@ -13,5 +13,8 @@ double ReadNumber(std::string_view text);
 // The nearest whole number, halves going to the even neighbour, clamped to the
 // range of a 32-bit integer.
 std::int32_t NearestInteger(double value);
+
+// True when the nearest whole number to value lies in [low, high].
+bool FitsInteger(double value, double low, double high);
 
 }  // namespace wallnote
