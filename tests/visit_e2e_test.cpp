@@ -2,10 +2,12 @@
 // created on an empty folder, reading, editing with a colour filter, and the
 // sysop giving a slot to a caller who then edits it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "door_process.h"
 #include "testing/fakes.h"
@@ -180,6 +182,16 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
     door.Send("\r");
     EXPECT_EQ(door.ReadUntil("Changes Saved.\r\n"), "Yes\r\n\r\n" + A(15) + "Changes Saved.\r\n");
     door.ReadUntil(Prompt(true));
+
+    // The owners listing shows the new owner, then stops at the pause.
+    door.Send("s");
+    std::string listing = door.ReadUntil("[S]top? ");
+    EXPECT_NE(listing.find("MESSAGE " + A(15) + "7" + A(11) + " MAY BE EDITED BY: " + A(14) +
+                           "JANE DOE\r\n"),
+              std::string::npos)
+        << listing;
+    door.Send("s");
+    door.ReadUntil(Prompt(true));
     Quit(door);
   }
   std::string asn = AllAnyone();
@@ -211,9 +223,83 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.Send("y");
   door.ReadUntil("Saved!\r\n");
   door.ReadUntil(Prompt(false));
+  door.Send("l");
+  EXPECT_EQ(door.ReadUntil("\a"), "\a") << "the log is the sysop's";
   Quit(door);
   EXPECT_TRUE(ReadFileBytes("wallnote.an7")
                   .ends_with("|15JANE DOE\r\n|13" + kRule + "|15\r\nMine now|16\r\n"));
+}
+
+}  // namespace
+}  // namespace wallnote
+
+namespace wallnote {
+namespace {
+
+TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.asn", AllAnyone());
+  std::string oldLog;
+  for (int i = 0; i < 30; ++i) {
+    oldLog += "11-05-1993 @ 21:15:02 **** ENTERED: Caller " + std::to_string(i) + "\r\n";
+  }
+  WriteFileBytes("wallnote.log", oldLog);
+  WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
+  DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
+  EnterBoard(door, true);
+  door.Send("l");
+  std::string page = door.ReadUntil("--MORE-- [C]ontinue, [N]onstop or [S]top? ");
+  EXPECT_TRUE(page.starts_with("View Log\r\n\x1b[2J" + A(15) +
+                               "11-05-1993 @ 21:15:02 **** ENTERED: Caller 0\r\n"))
+      << page;
+  door.Send("n");
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
+  door.Send("y");
+  EXPECT_EQ(door.ReadUntil(Prompt(true)),
+            "Yes\r\n\r\n" + A(14) + "Creating log... Done!\r\n" + Prompt(true));
+  Quit(door);
+  std::string log = ReadFileBytes("wallnote.log");
+  EXPECT_LT(log.find(" *** NEW LOG CREATED\r\n"), 30u) << log;
+  EXPECT_EQ(log.find("Caller 0"), std::string::npos);
+  EXPECT_TRUE(log.ends_with(" ***** EXITED: Alex Keeper\r\n"));
+}
+
+// Killing the door while it initializes the board leaves every message file
+// either as it was or as the new board has it, never cut short.
+TEST(VisitE2e, KillDuringInitializationLeavesWholeFiles) {
+  const std::string oldMessage = "\r\nan old message\r\n";
+  std::string newMessage;
+  for (int delayUs : {0, 200, 500, 1000, 2000, 4000, 8000}) {
+    ScopedTempDir dir;
+    WriteFileBytes("wallnote.cfg", kCfg);
+    WriteFileBytes("wallnote.asn", AllAnyone());
+    for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+      WriteFileBytes(std::string("wallnote.an") + id, oldMessage);
+    }
+    WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
+    DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
+    EnterBoard(door, true);
+    door.Send("i");
+    door.ReadUntil("[No] " + A(13));
+    door.Send("y");
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    door.Signal(SIGKILL);
+    door.Wait();
+    for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+      std::string bytes = ReadFileBytes(std::string("wallnote.an") + id);
+      if (bytes == oldMessage) continue;
+      // The new messages differ only in the slot id after "MESSAGE |15".
+      const std::size_t idAt = bytes.find("MESSAGE |15") + 11;
+      ASSERT_LT(idAt, bytes.size()) << id;
+      bytes[idAt] = '0';
+      if (newMessage.empty()) newMessage = bytes;
+      EXPECT_EQ(bytes, newMessage) << id << " after " << delayUs << " us";
+    }
+  }
+  EXPECT_TRUE(newMessage.empty() || newMessage.ends_with("acccess Wallnote.\r\n"));
 }
 
 }  // namespace
