@@ -25,8 +25,8 @@ constexpr int kExitTimeoutMs = 10000;
 }  // namespace
 
 DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
-                         std::vector<std::pair<std::string, std::string>> env,
-                         const termios* setUp) {
+                         std::vector<std::pair<std::string, std::string>> env, const termios* setUp,
+                         bool consolePty) {
   char name[256];
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
   slavePath_ = name;
@@ -37,6 +37,14 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
   if (consoleFd < 0) throw std::runtime_error("mkstemp");
   consolePath_ = consoleName;
 
+  if (consolePty) {
+    char consoleTty[256];
+    if (openpty(&consoleMaster_, &consoleSlave_, consoleTty, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty");
+    }
+    tcgetattr(consoleSlave_, &initialConsole_);
+    env.emplace_back("WALLNOTE_CONSOLE", consoleTty);
+  }
   if (line == CallerLine::kStdioPty) env.emplace_back("WALLNOTE_LINK", "stdio");
   if (line == CallerLine::kSerialPty) env.emplace_back("WALLNOTE_LINK", slavePath_);
 
@@ -81,6 +89,8 @@ DoorProcess::~DoorProcess() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
+  if (consoleMaster_ >= 0) close(consoleMaster_);
+  if (consoleSlave_ >= 0) close(consoleSlave_);
   unlink(consolePath_.c_str());
 }
 
@@ -126,13 +136,15 @@ std::string DoorProcess::ReadToEnd() {
   return taken;
 }
 
-void DoorProcess::Send(std::string_view bytes) {
+void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(master_, bytes.data(), bytes.size());
-    if (n <= 0) throw std::runtime_error("write to the caller's line failed");
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n <= 0) throw std::runtime_error("write to a pseudo-terminal failed");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
+
+void DoorProcess::Send(std::string_view bytes) { WriteAll(master_, bytes); }
 
 void DoorProcess::HangUp() {
   close(master_);
@@ -164,6 +176,12 @@ int DoorProcess::Wait() {
 termios DoorProcess::LineSettings() const {
   termios settings{};
   tcgetattr(slave_ >= 0 ? slave_ : master_, &settings);
+  return settings;
+}
+
+termios DoorProcess::ConsoleSettings() const {
+  termios settings{};
+  tcgetattr(consoleSlave_, &settings);
   return settings;
 }
 

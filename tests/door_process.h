@@ -23,9 +23,11 @@ enum class CallerLine {
 class DoorProcess {
  public:
   // setUp, when given, adjusts the line's settings before the door starts.
+  // With consolePty the local screen and keyboard are a second
+  // pseudo-terminal, named by WALLNOTE_CONSOLE.
   DoorProcess(CallerLine line, std::vector<std::string> args,
               std::vector<std::pair<std::string, std::string>> env = {},
-              const termios* setUp = nullptr);
+              const termios* setUp = nullptr, bool consolePty = false);
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -54,6 +56,11 @@ class DoorProcess {
   const std::string& slavePath() const { return slavePath_; }
   // What the door wrote to its local screen or standard error.
   std::string ConsoleOutput() const;
+  // With consolePty: the sysop's end of the console, and its settings now and
+  // before the door started.
+  int consoleMaster() const { return consoleMaster_; }
+  termios ConsoleSettings() const;
+  const termios& initialConsoleSettings() const { return initialConsole_; }
 
  private:
   bool ReadSome(int timeoutMs);
@@ -68,7 +75,13 @@ class DoorProcess {
   int status_ = -1;
   std::string pending_;
   termios initial_{};
+  int consoleMaster_ = -1;
+  int consoleSlave_ = -1;
+  termios initialConsole_{};
 };
+
+// Writes all of bytes to fd.
+void WriteAll(int fd, std::string_view bytes);
 
 // True when every field of two terminal settings is the same.
 bool SameSettings(const termios& a, const termios& b);

@@ -1,8 +1,10 @@
 // The real door binary on pseudo-terminals: start-up, the caller's line
 // settings, the ways out.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -223,6 +225,79 @@ TEST(StartupE2e, DisplayModeShowsOneMessage) {
         << c.args;
   }
   EXPECT_FALSE(std::filesystem::exists("wallnote.log")) << "display mode logs nothing";
+}
+
+}  // namespace
+}  // namespace wallnote
+
+namespace wallnote {
+namespace {
+
+// Reads from the sysop's console until text has arrived (or a few seconds pass).
+std::string ReadConsoleUntil(int fd, const std::string& text) {
+  std::string seen;
+  for (int tries = 0; tries < 250 && seen.find(text) == std::string::npos; ++tries) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
+  for (int ending : {0, SIGTERM}) {
+    ScopedTempDir dir;
+    WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+    WriteFileBytes("wallnote.cfg", kCfg);
+    DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {}, nullptr, true);
+    door.ReadUntil("Press any key to continue...");
+    // The local screen shows code page 437 as UTF-8: the menu's rule line.
+    std::string local = ReadConsoleUntil(door.consoleMaster(), "Press any key to continue...");
+    EXPECT_NE(local.find("Reading Configuration..."), std::string::npos);
+    termios running = door.ConsoleSettings();
+    EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    // The sysop answers in place of the caller.
+    WriteAll(door.consoleMaster(), "x");
+    door.ReadUntil(Prompt());
+    EXPECT_NE(ReadConsoleUntil(door.consoleMaster(), "\xE2\x95\x90").find("\xE2\x95\x90"),
+              std::string::npos);
+    if (ending == SIGTERM) {
+      door.Signal(SIGTERM);
+      EXPECT_EQ(door.Wait(), 3);
+    } else {
+      WriteAll(door.consoleMaster(), "q");
+      door.ReadToEnd();
+      EXPECT_EQ(door.Wait(), 0);
+    }
+    EXPECT_TRUE(SameSettings(door.ConsoleSettings(), door.initialConsoleSettings())) << ending;
+    EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings())) << ending;
+  }
+}
+
+TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "Alex", "Keeper", "COM0", "0 BAUD,N,8,1", 1, 255);
+  WriteFileBytes("wallnote.cfg", kCfg);
+  for (bool hangUp : {false, true}) {
+    DoorProcess door(CallerLine::kLocal, {"DORINFO1.DEF"});
+    door.ReadUntil("Press any key to continue...");
+    EXPECT_EQ(door.LineSettings().c_lflag & (ECHO | ICANON), 0u);
+    door.Send("x");
+    door.ReadUntil("* ");
+    if (hangUp) {
+      // The sysop's terminal window closes: the keyboard is gone for good.
+      door.HangUp();
+      EXPECT_EQ(door.Wait(), 3);
+      continue;
+    }
+    door.Send("q");
+    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+    EXPECT_EQ(door.Wait(), 0);
+    EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings()));
+  }
 }
 
 }  // namespace
