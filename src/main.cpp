@@ -1,6 +1,7 @@
 // The door's entry point: the command line and the two environment settings
 // go to RunProgram, whose exit status the BBS sees.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "door/program.h"
