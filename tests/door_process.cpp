@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/test_terminals.h"
+
 namespace wallnote {
 namespace {
 
@@ -136,14 +138,6 @@ std::string DoorProcess::ReadToEnd() {
   return taken;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n <= 0) throw std::runtime_error("write to a pseudo-terminal failed");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 void DoorProcess::Send(std::string_view bytes) { WriteAll(master_, bytes); }
 
 void DoorProcess::HangUp() {
@@ -190,20 +184,6 @@ std::string DoorProcess::ConsoleOutput() const {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-std::string AnsiColour(int fg, int bg) {
-  static constexpr int kIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  std::string s = "\x1b[";
-  s += fg < 8 ? "0;" : "1m\x1b[";
-  s += std::to_string(30 + kIndex[fg % 8]) + ";" + std::to_string(40 + kIndex[bg]) + "m";
-  return s;
 }
 
 void WriteDropFile(const std::string& path, const std::string& first, const std::string& last,

@@ -80,15 +80,6 @@ class DoorProcess {
   termios initialConsole_{};
 };
 
-// Writes all of bytes to fd.
-void WriteAll(int fd, std::string_view bytes);
-
-// True when every field of two terminal settings is the same.
-bool SameSettings(const termios& a, const termios& b);
-
-// The bytes of SetColor(fg, bg) for an ANSI caller.
-std::string AnsiColour(int fg, int bg);
-
 // Writes a drop file for a caller: name, port line, speed line, graphics mode
 // and level; the BBS is "THE LAKESIDE BBS".
 void WriteDropFile(const std::string& path, const std::string& first, const std::string& last,

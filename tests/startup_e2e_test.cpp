@@ -8,33 +8,13 @@
 
 #include <filesystem>
 
+#include "testing/caller_texts.h"
 #include "door_process.h"
+#include "platform/test_terminals.h"
 #include "testing/fakes.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kCfg = "Wallnote\r\nnew.msg\r\n100\r\n10\r\n";
-
-std::string Farewell() {
-  return "\r\n" + AnsiColour(14, 0) + "Thank you for using Wallnote 1.0r! " + AnsiColour(10, 0) +
-         "Now returning you to The Lakeside BBS...\r\n";
-}
-
-std::string Centred(const std::string& text) {
-  return std::string(text.size() >= 79 ? 0 : (80 - text.size()) / 2, ' ') + text + "\r\n";
-}
-
-std::string Prompt() {
-  return "\r\n" + AnsiColour(10, 0) + "Your Selection " + AnsiColour(15, 0) +
-         "(E,H,Q,R,S,? for Commands) " + AnsiColour(9, 0) + "-" + AnsiColour(11, 0) + "=" +
-         AnsiColour(14, 0) + "]" + AnsiColour(12, 0) + "* " + AnsiColour(13, 0);
-}
-
-std::string MenuLine(char key, const std::string& text) {
-  return AnsiColour(10, 0) + std::string(24, ' ') + "[" + AnsiColour(15, 1) + key +
-         AnsiColour(10, 0) + "]" + AnsiColour(11, 0) + text + "\r\n";
-}
 
 TEST(StartupE2e, UsageTextOnTheLocalScreen) {
   ScopedTempDir dir;
@@ -55,7 +35,7 @@ TEST(StartupE2e, MissingConfigurationOverStandardIo) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
-  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + AnsiColour(12, 0) +
+  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + Ansi(12, 0) +
                                   "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
                                   "Possible.\r\n" +
                                   Farewell());
@@ -68,18 +48,18 @@ TEST(StartupE2e, MissingConfigurationOverStandardIo) {
 TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM10", "115200 BAUD,N,8,1", 1, 10);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   std::string asn;
   for (int i = 0; i < 36; ++i) asn += "A\r\n";
   WriteFileBytes("wallnote.asn", asn);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
-  const std::string pressKey = AnsiColour(15, 0) + "Press any key to continue...";
-  EXPECT_EQ(door.ReadUntil(pressKey), "\r\n\r\n" + AnsiColour(13, 0) +
+  const std::string pressKey = Ansi(15, 0) + "Press any key to continue...";
+  EXPECT_EQ(door.ReadUntil(pressKey), "\r\n\r\n" + Ansi(13, 0) +
                                           "Reading Configuration...\r\n"
                                           "Reading assignment file...\r\n"
                                           "\x1b[2J" +
-                                          AnsiColour(12, 0) + Centred("Wallnote 1.0r") + "\r\n" +
-                                          pressKey);
+                                          Ansi(12, 0) + Centred("Wallnote 1.0r", 13) + "\r\n" +
+                                          "\r\n" + pressKey);
   termios running = door.LineSettings();
   EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << "the cooked pty is made raw";
   EXPECT_EQ(running.c_oflag & OPOST, 0u);
@@ -88,14 +68,14 @@ TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
   EXPECT_EQ(running.c_cflag, door.initialSettings().c_cflag) << "parity and size untouched";
 
   door.Send("x");
-  const std::string menu = "\x1b[2J" + AnsiColour(12, 0) + std::string(24, ' ') +
-                           "Wallnote 1.0r Available Commands\r\n" + AnsiColour(14, 0) +
-                           std::string(23, ' ') + std::string(33, '\xCD') + "\r\n" +
-                           MenuLine('E', "dit Message") + MenuLine('H', "elp With Wallnote") +
-                           MenuLine('Q', "uit to The Lakeside BBS") +
-                           MenuLine('R', "ead Messages") + MenuLine('S', "how Message Owners") +
-                           MenuLine('V', "iew Color Filters") + Prompt();
-  EXPECT_EQ(door.ReadUntil(Prompt()), menu);
+  const std::string menu =
+      "\x1b[2J" + Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" +
+      Ansi(14, 0) + std::string(23, ' ') + std::string(33, '\xCD') + "\r\n" +
+      BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
+      BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
+      BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters") +
+      MainPrompt(false);
+  EXPECT_EQ(door.ReadUntil(MainPrompt(false)), menu);
   door.Send("p");
   EXPECT_EQ(door.ReadUntil("\a"), "\a");
   door.Send("Q");
@@ -124,7 +104,7 @@ TEST(StartupE2e, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
   for (const Case& c : cases) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", c.speedLine, 1, 10);
-    WriteFileBytes("wallnote.cfg", kCfg);
+    WriteFileBytes("wallnote.cfg", kTestConfig);
     termios found{};
     cfmakeraw(&found);
     found.c_lflag |= ECHO | ICANON;
@@ -151,7 +131,7 @@ TEST(StartupE2e, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
 TEST(StartupE2e, SpeedZeroLeavesTheLineAsFound) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM2", "0 BAUD,N,8,1", 1, 10);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   termios found{};
   cfmakeraw(&found);
   cfsetspeed(&found, B1200);
@@ -166,7 +146,7 @@ TEST(StartupE2e, SpeedZeroLeavesTheLineAsFound) {
 TEST(StartupE2e, HangUpEndsTheVisitWithStatusThree) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
   door.ReadUntil("Press any key to continue...");
   door.HangUp();
@@ -183,7 +163,7 @@ TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-    WriteFileBytes("wallnote.cfg", kCfg);
+    WriteFileBytes("wallnote.cfg", kTestConfig);
     DoorProcess door(CallerLine::kSerialPty, {"DORINFO1.DEF"});
     door.ReadUntil("Press any key to continue...");
     door.Signal(signal);
@@ -220,7 +200,7 @@ TEST(StartupE2e, DisplayModeShowsOneMessage) {
     EXPECT_EQ(door.Wait(), 0);
     ASSERT_GE(shown.size(), 4u) << c.args;
     char id = shown[shown.size() - 3];
-    EXPECT_EQ(shown, c.ansi ? "\r\n" + AnsiColour(12, 0) + "Slot " + AnsiColour(15, 0) + id + "\r\n"
+    EXPECT_EQ(shown, c.ansi ? "\r\n" + Ansi(12, 0) + "Slot " + Ansi(15, 0) + id + "\r\n"
                             : std::string("\r\nSlot ") + id + "\r\n")
         << c.args;
   }
@@ -251,7 +231,7 @@ TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
   for (int ending : {0, SIGTERM}) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-    WriteFileBytes("wallnote.cfg", kCfg);
+    WriteFileBytes("wallnote.cfg", kTestConfig);
     DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {}, nullptr, true);
     door.ReadUntil("Press any key to continue...");
     // The local screen shows code page 437 as UTF-8: the menu's rule line.
@@ -261,7 +241,7 @@ TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
     EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u);
     // The sysop answers in place of the caller.
     WriteAll(door.consoleMaster(), "x");
-    door.ReadUntil(Prompt());
+    door.ReadUntil(MainPrompt(false));
     EXPECT_NE(ReadConsoleUntil(door.consoleMaster(), "\xE2\x95\x90").find("\xE2\x95\x90"),
               std::string::npos);
     if (ending == SIGTERM) {
@@ -280,7 +260,7 @@ TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
 TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "Alex", "Keeper", "COM0", "0 BAUD,N,8,1", 1, 255);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   for (bool hangUp : {false, true}) {
     DoorProcess door(CallerLine::kLocal, {"DORINFO1.DEF"});
     door.ReadUntil("Press any key to continue...");

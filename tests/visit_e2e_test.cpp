@@ -9,26 +9,17 @@
 #include <set>
 #include <thread>
 
+#include "testing/caller_texts.h"
 #include "door_process.h"
+#include "platform/test_terminals.h"
 #include "testing/fakes.h"
 
 namespace wallnote {
 namespace {
 
-const std::string kCfg = "Wallnote\r\nnew.msg\r\n100\r\n10\r\n";
 const std::string kRule(78, '\xCD');
 
-std::string A(int fg, int bg = 0) { return AnsiColour(fg, bg); }
-
-std::string Centred(const std::string& text, std::size_t length) {
-  return std::string(length >= 79 ? 0 : (80 - length) / 2, ' ') + text;
-}
-
-std::string Prompt(bool sysop) {
-  return "\r\n" + A(10) + "Your Selection " + A(15) +
-         (sysop ? "(A,E,H,I,L,Q,R,S,? for Commands) " : "(E,H,Q,R,S,? for Commands) ") + A(9) +
-         "-" + A(11) + "=" + A(14) + "]" + A(12) + "* " + A(13);
-}
+std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
 
 std::string AllAnyone() {
   std::string asn;
@@ -40,7 +31,22 @@ std::string AllAnyone() {
 void EnterBoard(DoorProcess& door, bool sysop) {
   door.ReadUntil("Press any key to continue...");
   door.Send("x");
-  door.ReadUntil(Prompt(sysop));
+  door.ReadUntil(MainPrompt(sysop));
+}
+
+// Starts an edit of a slot the caller may edit, types the lines and the
+// empty line that ends them, and stops at the save question.
+void TypeMessage(DoorProcess& door, char slot, const std::vector<std::string>& lines) {
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send(std::string(1, slot));
+  for (const std::string& line : lines) {
+    door.ReadUntil(A(13) + ":" + A(15));
+    door.Send(line + "\r");
+  }
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
 }
 
 void Quit(DoorProcess& door) {
@@ -52,7 +58,7 @@ void Quit(DoorProcess& door) {
 TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
   EXPECT_EQ(door.ReadUntil("Press any key to continue..."),
             "\r\n\r\n" + A(13) + "Reading Configuration...\r\n" +
@@ -66,7 +72,7 @@ TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
                 A(12) + Centred("Wallnote 1.0r", 13) + "\r\n\r\n" + A(15) +
                 "Press any key to continue...");
   door.Send("x");
-  door.ReadUntil(Prompt(false));
+  door.ReadUntil(MainPrompt(false));
 
   door.Send("r");
   door.ReadUntil(" to Read? " + A(13));
@@ -78,7 +84,7 @@ TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
                                "THE LAKESIDE BBS\r\n" + A(13) + kRule + "\r\n" +
                                Centred(A(12) + first, first.size() + 3) + "\r\n" +
                                Centred(A(10) + second, second.size() + 3) + "\r\n";
-  EXPECT_EQ(door.ReadUntil(Prompt(false)), "Read Message 3\r\n" + message3 + Prompt(false));
+  EXPECT_EQ(door.ReadUntil(MainPrompt(false)), "Read Message 3\r\n" + message3 + MainPrompt(false));
 
   door.Send("r");
   door.ReadUntil(" to Read? " + A(13));
@@ -88,7 +94,7 @@ TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
   EXPECT_TRUE(all.starts_with("Read All\r\n\r\n" + A(11) + "WALLNOTE 1.0R MESSAGE " + A(15) + "0"))
       << all;
   door.Send("s");
-  EXPECT_EQ(door.ReadUntil(Prompt(false)), "\r\n" + Prompt(false));
+  EXPECT_EQ(door.ReadUntil(MainPrompt(false)), "\r\n" + MainPrompt(false));
   Quit(door);
 
   std::set<std::string> names;
@@ -110,7 +116,7 @@ TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
 TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteFileBytes("wallnote.col", "Rainbow,12,14\r\nFire,04,12,14\r\n");
   std::string asn = AllAnyone();
   asn.replace(6 * 3, 1, "UMARY");  // slot 6
@@ -122,27 +128,18 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   door.Send("e");
   door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
   door.Send("6");
-  EXPECT_EQ(door.ReadUntil(Prompt(false)), "Edit Message 6\r\n\r\n" + A(12) + "Sorry. Only " +
-                                               A(14) + "MARY" + A(12) +
-                                               " May Edit This Message.\r\n" + Prompt(false));
+  EXPECT_EQ(door.ReadUntil(MainPrompt(false)),
+            "Edit Message 6\r\n\r\n" + A(12) + "Sorry. Only " + A(14) + "MARY" + A(12) +
+                " May Edit This Message.\r\n" + MainPrompt(false));
   EXPECT_EQ(ReadFileBytes("wallnote.an6"), "\r\nMary's note\r\n");
 
-  door.Send("e");
-  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-  door.Send("5");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("Hello |15world\r");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("Second line\r");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("\r");
-  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  TypeMessage(door, '5', {"Hello |15world", "Second line"});
   door.Send("\r");
   door.ReadUntil("View Filters? " + A(13));
   door.Send("b");
   EXPECT_EQ(door.ReadUntil("Saved!\r\n"),
             "Filter B\r\n\r\n" + A(10) + "Saving Message 5... Saved!\r\n");
-  door.ReadUntil(Prompt(false));
+  door.ReadUntil(MainPrompt(false));
   EXPECT_EQ(ReadFileBytes("wallnote.an5"),
             "\r\n|11WALLNOTE 1.0R MESSAGE |155" + std::string(38, ' ') +
                 "|11FROM: |15JOHN SMITH\r\n|13" + kRule + "|15\r\n|04Hello |15world|16\r\n" +
@@ -151,7 +148,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   door.Send("r");
   door.ReadUntil(" to Read? " + A(13));
   door.Send("5");
-  std::string shown = door.ReadUntil(Prompt(false));
+  std::string shown = door.ReadUntil(MainPrompt(false));
   EXPECT_NE(shown.find(A(4) + "Hello " + A(15) + "world" + A(15) + "\r\n" + A(12) + "Second line" +
                        A(12) + "\r\n"),
             std::string::npos)
@@ -162,7 +159,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
 
 TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   ScopedTempDir dir;
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   {
     WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
     DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
@@ -181,7 +178,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
     door.ReadUntil("Save? " + A(11) + "[Yes] " + A(13));
     door.Send("\r");
     EXPECT_EQ(door.ReadUntil("Changes Saved.\r\n"), "Yes\r\n\r\n" + A(15) + "Changes Saved.\r\n");
-    door.ReadUntil(Prompt(true));
+    door.ReadUntil(MainPrompt(true));
 
     // The owners listing shows the new owner, then stops at the pause.
     door.Send("s");
@@ -191,7 +188,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
               std::string::npos)
         << listing;
     door.Send("s");
-    door.ReadUntil(Prompt(true));
+    door.ReadUntil(MainPrompt(true));
     Quit(door);
   }
   std::string asn = AllAnyone();
@@ -209,20 +206,13 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.ReadUntil("Press any key to continue...");
   door.Send("x");
   const std::string owned = "You own the following messages: 7";
-  const std::string afterTitle = door.ReadUntil(Prompt(false));
+  const std::string afterTitle = door.ReadUntil(MainPrompt(false));
   EXPECT_TRUE(afterTitle.starts_with("\x1b[2J" + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
       << afterTitle;
-  door.Send("e");
-  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-  door.Send("7");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("Mine now\r");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("\r");
-  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  TypeMessage(door, '7', {"Mine now"});
   door.Send("y");
   door.ReadUntil("Saved!\r\n");
-  door.ReadUntil(Prompt(false));
+  door.ReadUntil(MainPrompt(false));
   door.Send("l");
   EXPECT_EQ(door.ReadUntil("\a"), "\a") << "the log is the sysop's";
   Quit(door);
@@ -238,7 +228,7 @@ namespace {
 
 TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
   ScopedTempDir dir;
-  WriteFileBytes("wallnote.cfg", kCfg);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteFileBytes("wallnote.asn", AllAnyone());
   std::string oldLog;
   for (int i = 0; i < 30; ++i) {
@@ -258,8 +248,8 @@ TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
   door.Send("x");
   door.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
   door.Send("y");
-  EXPECT_EQ(door.ReadUntil(Prompt(true)),
-            "Yes\r\n\r\n" + A(14) + "Creating log... Done!\r\n" + Prompt(true));
+  EXPECT_EQ(door.ReadUntil(MainPrompt(true)),
+            "Yes\r\n\r\n" + A(14) + "Creating log... Done!\r\n" + MainPrompt(true));
   Quit(door);
   std::string log = ReadFileBytes("wallnote.log");
   EXPECT_LT(log.find(" *** NEW LOG CREATED\r\n"), 30u) << log;
@@ -274,7 +264,7 @@ TEST(VisitE2e, KillDuringInitializationLeavesWholeFiles) {
   std::string newMessage;
   for (int delayUs : {0, 200, 500, 1000, 2000, 4000, 8000}) {
     ScopedTempDir dir;
-    WriteFileBytes("wallnote.cfg", kCfg);
+    WriteFileBytes("wallnote.cfg", kTestConfig);
     WriteFileBytes("wallnote.asn", AllAnyone());
     for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
       WriteFileBytes(std::string("wallnote.an") + id, oldMessage);

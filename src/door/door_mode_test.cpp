@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/failures.h"
+#include "testing/caller_texts.h"
 #include "testing/door_fixture.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kFarewell = "\r\n" + Ansi(14, 0) + "Thank you for using Wallnote 1.0r! " +
-                              Ansi(10, 0) + "Now returning you to The Lakeside BBS...\r\n";
 
 TEST(DoorModeTest, MissingConfigurationSaysSoAndLeaves) {
   DoorTest t;
   RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller);
   EXPECT_EQ(t.Sent(), "\r\n\r\n" + Ansi(12, 0) +
                           "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As Possible.\r\n" +
-                          kFarewell);
+                          Farewell());
   EXPECT_EQ(ReadFileBytes("wallnote.log"), "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
   ASSERT_TRUE(t.devices.link.openCall());
   const MemoryLink::OpenCall& open = *t.devices.link.openCall();
