@@ -1,6 +1,7 @@
 #include "board/colouring_step.h"
 
 #include "board/colour_filters.h"
+#include "terminal/key_choice.h"
 #include "terminal/terminal.h"
 
 namespace wallnote {
@@ -8,39 +9,18 @@ namespace {
 
 constexpr std::string_view kSolidLetters = "ABCDEFGHIJKLMNO";
 
-// One piece of a prompt: a text in its colour.
-struct Piece {
-  int fg, bg;
-  std::string text;
-};
-
-void Show(Terminal& terminal, const std::vector<Piece>& pieces) {
-  for (const Piece& piece : pieces) {
-    terminal.SetColor(piece.fg, piece.bg);
-    terminal.SendText(piece.text);
-  }
-}
-
-// A choosable key in white on blue between light-green brackets.
-std::vector<Piece> Key(std::string bracketOpen, std::string key, std::string words) {
-  return {{10, 0, std::move(bracketOpen)},
-          {15, 1, std::move(key)},
-          {10, 0, "]"},
-          {11, 0, std::move(words)}};
-}
-
 void ShowPrompt(Terminal& terminal, char lastLetter, bool withRandom) {
   terminal.SetColor(11, 0);
   terminal.SendText("Filter: Use ");
-  Show(terminal, Key("[", std::string("A-") + lastLetter, "Filter, "));
-  Show(terminal, Key("[", ".", "None, "));
+  SendKeyChoice(terminal, std::string("A-") + lastLetter, "Filter, ");
+  SendKeyChoice(terminal, ".", "None, ");
   if (withRandom) {
     terminal.SendLine("");
     // Twelve blanks put this bracket under the first bracket of the line above.
-    Show(terminal, Key("            [", "*", "Randomize, "));
+    SendKeyChoice(terminal, "*", "Randomize, ", "            [");
   }
-  Show(terminal, Key("[", "$", "Solid or "));
-  Show(terminal, Key("[", "!", "View Filters? "));
+  SendKeyChoice(terminal, "$", "Solid or ");
+  SendKeyChoice(terminal, "!", "View Filters? ");
   terminal.SetColor(13, 0);
 }
 

@@ -5,27 +5,11 @@
 #include "board/slots.h"
 #include "door/door.h"
 #include "platform/files.h"
+#include "terminal/key_choice.h"
 #include "terminal/pipe_colours.h"
 #include "terminal/terminal.h"
 
 namespace wallnote {
-namespace {
-
-// One piece of a prompt: a text in its colour.
-struct Piece {
-  int fg, bg;
-  const char* text;
-};
-
-constexpr Piece kReadPrompt[] = {
-    {11, 0, "Read "},       {10, 0, "["}, {15, 1, "!"},       {10, 0, "]"},
-    {11, 0, "All, "},       {10, 0, "["}, {15, 1, "."},       {10, 0, "]"},
-    {11, 0, "Nonstop or "}, {10, 0, "["}, {15, 1, "0-9,A-Z"}, {10, 0, "]"},
-    {11, 0, " to Read? "},
-};
-
-}  // namespace
-
 void ShowMessage(Terminal& terminal, char id) {
   LineReader reader(MessageFileName(id), ErrorLocation::kMessageRead);
   std::string line;
@@ -36,10 +20,11 @@ void ReadMessages(Door& door) {
   Terminal& t = door.terminal;
   t.SendLine("Read Messages");
   t.SendLine("");
-  for (const Piece& piece : kReadPrompt) {
-    t.SetColor(piece.fg, piece.bg);
-    t.SendText(piece.text);
-  }
+  t.SetColor(11, 0);
+  t.SendText("Read ");
+  SendKeyChoice(t, "!", "All, ");
+  SendKeyChoice(t, ".", "Nonstop or ");
+  SendKeyChoice(t, "0-9,A-Z", " to Read? ");
   t.SetColor(13, 0);
 
   // Enter is not among the choices: the command always reads something.

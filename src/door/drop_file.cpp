@@ -79,10 +79,9 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
   // parity and data bits sit two and four places after the first "D".
   const std::string& speed = lines[4];
   std::size_t blank = speed.find(' ');
-  caller.baudRate =
-      blank == std::string::npos
-          ? 0
-          : FieldValue(ReadNumber(speed.substr(0, blank + 1)), kInt32Min, kInt32Max);
+  caller.baudRate = blank == std::string::npos
+                        ? 0
+                        : FieldValue(ReadNumber(speed.substr(0, blank + 1)), kInt32Min, kInt32Max);
   std::size_t d = speed.find('D');
   if (d == std::string::npos) {
     caller.parity = -1;

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "sysop/help.h"
 #include "sysop/log_viewer.h"
+#include "terminal/key_choice.h"
 
 namespace wallnote {
 namespace {
@@ -38,16 +39,10 @@ void ShowBuiltInMenu(Door& door) {
   t.CenterLine(std::string(33, '\xCD'));
   for (const MenuLine& line : kMenu) {
     if (line.sysopOnly && !door.caller.isSysop) continue;
-    t.SetColor(10, 0);
-    t.SendText(std::string(24, ' ') + "[");
-    t.SetColor(15, 1);
-    t.SendText(std::string(1, line.key));
-    t.SetColor(10, 0);
-    t.SendText("]");
-    t.SetColor(11, 0);
     std::string text = line.text;
     if (line.key == 'Q') text += door.caller.bbsName;
-    t.SendLine(text);
+    SendKeyChoice(t, std::string_view(&line.key, 1), text, std::string(24, ' ') + "[");
+    t.SendLine("");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ownership/assignment_table.h"
 #include "platform/number_text.h"
 #include "sysop/activity_log.h"
+#include "terminal/key_choice.h"
 #include "terminal/terminal.h"
 
 namespace wallnote {
@@ -19,18 +20,6 @@ struct NewRight {
   Assignment entry;
   std::string description;
 };
-
-// "[key]" in the prompt colours, then the word that follows it.
-void SendBracketed(Terminal& terminal, std::string_view key, std::string_view word) {
-  terminal.SetColor(10, 0);
-  terminal.SendText("[");
-  terminal.SetColor(15, 1);
-  terminal.SendText(key);
-  terminal.SetColor(10, 0);
-  terminal.SendText("]");
-  terminal.SetColor(11, 0);
-  terminal.SendText(word);
-}
 
 std::string TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -64,11 +53,11 @@ std::optional<NewRight> AskForRight(Terminal& terminal) {
   terminal.SendLine("");
   terminal.SetColor(11, 0);
   terminal.SendText("Assign By ");
-  SendBracketed(terminal, "A", "nyone, ");
-  SendBracketed(terminal, "P", "assword, ");
-  SendBracketed(terminal, "S", "ecurity, ");
-  SendBracketed(terminal, "U", "ser or ");
-  SendBracketed(terminal, "Q", "uit? ");
+  SendKeyChoice(terminal, "A", "nyone, ");
+  SendKeyChoice(terminal, "P", "assword, ");
+  SendKeyChoice(terminal, "S", "ecurity, ");
+  SendKeyChoice(terminal, "U", "ser or ");
+  SendKeyChoice(terminal, "Q", "uit? ");
   terminal.SetColor(13, 0);
 
   switch (terminal.WaitForChoice("APSUQ")) {
@@ -119,8 +108,8 @@ void ApplyRight(Door& door, AssignmentTable& pending, const NewRight& right) {
   terminal.SendLine("");
   terminal.SetColor(11, 0);
   terminal.SendText("Assign ");
-  SendBracketed(terminal, "!", "Globally or to Message ");
-  SendBracketed(terminal, "0-9,A-Z", "? ");
+  SendKeyChoice(terminal, "!", "Globally or to Message ");
+  SendKeyChoice(terminal, "0-9,A-Z", "? ");
   terminal.SetColor(13, 0);
 
   const char key = terminal.WaitForChoice("!" + std::string(kSlotIds));

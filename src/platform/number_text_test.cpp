@@ -11,9 +11,20 @@ TEST(ReadNumberTest, ReadsTheNumberAtTheStart) {
     double value;
   };
   const Case cases[] = {
-      {"", 0},    {"abc", 0},  {"  42", 42}, {"2400 BAUD", 2400}, {"-7x", -7},
-      {"+3", 3},  {".5", 0.5}, {"1.", 1},    {"1.2.3", 1.2},      {" 7", 7},
-      {"12", 12}, {"|1", 0},   {"-", 0},     {"115200", 115200},
+      {"", 0},
+      {"abc", 0},
+      {"  42", 42},
+      {"2400 BAUD", 2400},
+      {"-7x", -7},
+      {"+3", 3},
+      {".5", 0.5},
+      {"1.", 1},
+      {"1.2.3", 1.2},
+      {" 7", 7},
+      {"12", 12},
+      {"|1", 0},
+      {"-", 0},
+      {"115200", 115200},
       // Only spaces are blanks; a tab is some other character.
       {"\t5", 0},
       // A fraction far longer than a double can hold stays a fraction.
