@@ -6,6 +6,7 @@
 
 #include "door/program.h"
 #include "platform/signals.h"
+#include "platform/standard_fds.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ std::optional<std::string> Setting(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wallnote::OpenMissingStandardDescriptors();
   wallnote::InstallSignalHandlers();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

@@ -47,14 +47,17 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     tcgetattr(consoleSlave_, &initialConsole_);
     env.emplace_back("WALLNOTE_CONSOLE", consoleTty);
   }
-  if (line == CallerLine::kStdioPty) env.emplace_back("WALLNOTE_LINK", "stdio");
-  if (line == CallerLine::kSerialPty) env.emplace_back("WALLNOTE_LINK", slavePath_);
+  const bool serial = line == CallerLine::kSerialPty || line == CallerLine::kSerialPtyClosedStdin;
+  if (line == CallerLine::kStdioPty || line == CallerLine::kInetdPty) {
+    env.emplace_back("WALLNOTE_LINK", "stdio");
+  }
+  if (serial) env.emplace_back("WALLNOTE_LINK", slavePath_);
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
     setsid();
-    if (line == CallerLine::kSerialPty) {
+    if (serial) {
       int devNull = open("/dev/null", O_RDWR);
       dup2(devNull, 0);
       dup2(consoleFd, 1);
@@ -62,8 +65,9 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
       dup2(slave_, 0);
       dup2(slave_, 1);
     }
-    dup2(consoleFd, 2);
+    dup2(line == CallerLine::kInetdPty ? slave_ : consoleFd, 2);
     for (int fd = 3; fd < 256; ++fd) close(fd);
+    if (line == CallerLine::kSerialPtyClosedStdin) close(0);
     unsetenv("WALLNOTE_LINK");
     unsetenv("WALLNOTE_CONSOLE");
     for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
@@ -78,7 +82,7 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
   close(consoleFd);
   // In serial mode the test keeps the slave open to look at its settings;
   // otherwise the child owns it.
-  if (line != CallerLine::kSerialPty) {
+  if (!serial) {
     close(slave_);
     slave_ = -1;
   }

@@ -12,9 +12,11 @@ namespace wallnote {
 
 // How the caller reaches the door under test.
 enum class CallerLine {
-  kStdioPty,   // WALLNOTE_LINK=stdio, standard input and output a pseudo-terminal
-  kSerialPty,  // WALLNOTE_LINK=<pty slave>, the pty standing in for a serial device
-  kLocal,      // no line: the keyboard is standard input (a pseudo-terminal)
+  kStdioPty,              // WALLNOTE_LINK=stdio, standard input and output a pseudo-terminal
+  kSerialPty,             // WALLNOTE_LINK=<pty slave>, the pty standing in for a serial device
+  kLocal,                 // no line: the keyboard is standard input (a pseudo-terminal)
+  kInetdPty,              // as kStdioPty, with standard error on the caller's terminal too
+  kSerialPtyClosedStdin,  // as kSerialPty, started with standard input closed
 };
 
 // The real door binary run in the current directory with a pseudo-terminal

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "testing/caller_texts.h"
 #include "door_process.h"
 #include "platform/test_terminals.h"
+#include "testing/caller_texts.h"
 #include "testing/fakes.h"
 
 namespace wallnote {
@@ -278,6 +278,36 @@ TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
     EXPECT_EQ(door.Wait(), 0);
     EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings()));
   }
+}
+
+}  // namespace
+}  // namespace wallnote
+
+namespace wallnote {
+namespace {
+
+TEST(StartupE2e, StandardErrorOnTheCallersLineCarriesNoLocalScreen) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  DoorProcess door(CallerLine::kInetdPty, {"DORINFO1.DEF"});
+  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + Ansi(12, 0) +
+                                  "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
+                                  "Possible.\r\n" +
+                                  Farewell());
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+TEST(StartupE2e, ClosedStandardInputIsNotTakenForTheLine) {
+  ScopedTempDir dir;
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  DoorProcess door(CallerLine::kSerialPtyClosedStdin, {"DORINFO1.DEF"});
+  door.ReadUntil("Press any key to continue...");
+  door.Send("\x82");
+  door.ReadUntil(MainPrompt(false));
+  door.Send("q");
+  EXPECT_EQ(door.ReadToEnd(), "Quit from Wallnote\r\n" + Farewell());
+  EXPECT_EQ(door.Wait(), 0);
 }
 
 }  // namespace

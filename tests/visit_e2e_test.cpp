@@ -9,9 +9,9 @@
 #include <set>
 #include <thread>
 
-#include "testing/caller_texts.h"
 #include "door_process.h"
 #include "platform/test_terminals.h"
+#include "testing/caller_texts.h"
 #include "testing/fakes.h"
 
 namespace wallnote {

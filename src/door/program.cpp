@@ -16,6 +16,7 @@
 #include "platform/poll_key_wait.h"
 #include "platform/random.h"
 #include "platform/serial_link.h"
+#include "platform/standard_fds.h"
 #include "platform/stdio_link.h"
 #include "platform/tty_console.h"
 #include "terminal/local_link.h"
@@ -65,6 +66,12 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
       failure.emplace(ErrorCodeFromErrno(errno), ErrorLocation::kConsoleIo);
       return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
     case DeviceChoice::ConsoleKind::kStderr:
+      // inetd and some telnet servers hand the caller's socket or terminal
+      // over as standard error too; the local screen must not reach the
+      // caller that way.
+      if (SameOpenFile(STDERR_FILENO, STDIN_FILENO) || SameOpenFile(STDERR_FILENO, STDOUT_FILENO)) {
+        return std::make_unique<NoConsole>();
+      }
       return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
     case DeviceChoice::ConsoleKind::kStdio:
       break;
