@@ -274,7 +274,8 @@ TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
       continue;
     }
     door.Send("q");
-    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+    // The sysop's terminal gets its own colours back after the farewell.
+    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n\x1b[0m"));
     EXPECT_EQ(door.Wait(), 0);
     EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings()));
   }

@@ -1,7 +1,7 @@
 #include "platform/caller_stream.h"
 
-#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,27 +47,32 @@ bool MeansCallerGone(int err) {
 void CallerStream::Attach(int inFd, int outFd) {
   Detach();
   inFd_ = inFd;
-  outFd_ = outFd;
+  out_.Open(outFd);
   gone_ = false;
-  const int flags = outFd >= 0 ? fcntl(outFd, F_GETFL) : -1;
-  outBlocking_ = flags < 0 || (flags & O_NONBLOCK) == 0;
 }
 
 void CallerStream::Detach() {
   inFd_ = -1;
-  outFd_ = -1;
+  out_.Close();
   queue_.clear();
   DropReceived();
 }
 
 void CallerStream::Queue(std::string_view bytes) {
-  if (gone_ || outFd_ < 0) return;
+  if (gone_ || out_.fd() < 0) return;
   queue_ += bytes;
   if (queue_.size() >= kQueueLimit) Flush();
 }
 
+std::size_t CallerStream::NextPiece(std::size_t written) const {
+  const std::size_t left = queue_.size() - written;
+  // A blocking descriptor gets pieces of at most PIPE_BUF, so that a piece
+  // written after poll() reported room does not block on a pipe.
+  return out_.mayBlock() ? std::min<std::size_t>(left, PIPE_BUF) : left;
+}
+
 void CallerStream::Flush() {
-  if (gone_ || outFd_ < 0) {
+  if (gone_ || out_.fd() < 0) {
     queue_.clear();
     return;
   }
@@ -81,13 +86,11 @@ void CallerStream::Flush() {
   } dropWritten{queue_, written};
 
   while (written < queue_.size()) {
-    pollfd ready{outFd_, POLLOUT, 0};
+    pollfd ready{out_.fd(), POLLOUT, 0};
     if (PollUnlessStopped(std::span(&ready, 1), -1) < 0) Failed(errno);
     if ((ready.revents & POLLNVAL) != 0) Failed(EBADF);
     if ((ready.revents & (POLLHUP | POLLERR)) != 0) Lost();
-    const std::size_t left = queue_.size() - written;
-    const std::size_t piece = outBlocking_ ? std::min<std::size_t>(left, PIPE_BUF) : left;
-    const ssize_t n = write(outFd_, queue_.data() + written, piece);
+    const ssize_t n = out_.Write(queue_.data() + written, NextPiece(written));
     if (n > 0) {
       written += static_cast<std::size_t>(n);
     } else if (n == 0) {
@@ -95,29 +98,29 @@ void CallerStream::Flush() {
     } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
       Failed(errno);
     }
-    // After EINTR or EAGAIN the next poll checks the stop flag and waits for room.
+    // A stop signal during the write (which it may have cut short or ended
+    // with EINTR) is the BBS saying the caller has gone.
+    if (StopRequested()) Lost();
   }
 }
 
 void CallerStream::FlushBestEffort() noexcept {
-  if (gone_ || outFd_ < 0 || StopRequested()) {
+  if (gone_ || out_.fd() < 0 || StopRequested()) {
     queue_.clear();
     return;
   }
   std::size_t written = 0;
   while (written < queue_.size()) {
-    pollfd ready{outFd_, POLLOUT, 0};
+    pollfd ready{out_.fd(), POLLOUT, 0};
     if (poll(&ready, 1, kStuckMs) <= 0) break;
     if ((ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
-    const std::size_t left = queue_.size() - written;
-    const std::size_t piece = outBlocking_ ? std::min<std::size_t>(left, PIPE_BUF) : left;
-    const ssize_t n = write(outFd_, queue_.data() + written, piece);
+    const ssize_t n = out_.Write(queue_.data() + written, NextPiece(written));
     if (n > 0) {
       written += static_cast<std::size_t>(n);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) ||
-               StopRequested()) {
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       break;
     }
+    if (StopRequested()) break;
   }
   queue_.clear();
 }
@@ -126,7 +129,7 @@ bool CallerStream::DataWaiting() {
   if (readPosition_ < received_.size()) return true;
   if (gone_) throw HangUp();
   if (inFd_ < 0) return false;
-  return ReadReady();
+  return ReadReady(kReadPiece);
 }
 
 unsigned char CallerStream::ReadChar() {
@@ -142,14 +145,48 @@ void CallerStream::DropReceived() {
 void CallerStream::DropAvailable() {
   DropReceived();
   if (gone_ || inFd_ < 0) return;
-  std::size_t dropped = 0;
-  while (dropped < kDropLimit && ReadReady()) {
-    dropped += received_.size();
+  int waiting = 0;
+  if (ioctl(inFd_, FIONREAD, &waiting) != 0) {
+    // How much is there cannot be asked: what reads without waiting goes,
+    // within a bound, as a line that never stops sending must not keep the
+    // door here.
+    std::size_t dropped = 0;
+    while (dropped < kDropLimit && ReadReady(kReadPiece)) {
+      dropped += received_.size();
+      DropReceived();
+    }
+    return;
+  }
+  // Only what had arrived when the flush began is type-ahead; a key sent
+  // while it is being dropped answers the prompt that follows.
+  std::size_t left = waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
+  while (left > 0 && ReadReady(std::min(left, kReadPiece))) {
+    left -= std::min(left, received_.size());
     DropReceived();
+  }
+  NoticeEnd();
+}
+
+void CallerStream::NoticeEnd() {
+  pollfd ready{inFd_, POLLIN | POLLRDHUP, 0};
+  const int result = poll(&ready, 1, 0);
+  if (result < 0) {
+    if (errno == EINTR) return;
+    Failed(errno);
+  }
+  if (result == 0) return;
+  if ((ready.revents & POLLNVAL) != 0) Failed(EBADF);
+  // A pipe whose writer has closed, with nothing left in it.
+  if ((ready.revents & POLLIN) == 0) Lost();
+  // A socket whose peer has shut down sending: if nothing is left either,
+  // all a read can give is the end of file.
+  int waiting = 0;
+  if ((ready.revents & POLLRDHUP) != 0 && ioctl(inFd_, FIONREAD, &waiting) == 0 && waiting == 0) {
+    Lost();
   }
 }
 
-bool CallerStream::ReadReady() {
+bool CallerStream::ReadReady(std::size_t limit) {
   pollfd ready{inFd_, POLLIN, 0};
   const int result = poll(&ready, 1, 0);
   if (result < 0) {
@@ -161,7 +198,7 @@ bool CallerStream::ReadReady() {
   // A hang-up or an error with nothing left to read: the caller has gone.
   if ((ready.revents & POLLIN) == 0) Lost();
   char buffer[kReadPiece];
-  const ssize_t n = read(inFd_, buffer, sizeof buffer);
+  const ssize_t n = read(inFd_, buffer, std::min(limit, sizeof buffer));
   if (n > 0) {
     received_.assign(buffer, static_cast<std::size_t>(n));
     readPosition_ = 0;
@@ -172,10 +209,14 @@ bool CallerStream::ReadReady() {
   Failed(errno);
 }
 
-void CallerStream::Lost() {
+void CallerStream::MarkGone() {
   gone_ = true;
   queue_.clear();
   DropReceived();
+}
+
+void CallerStream::Lost() {
+  MarkGone();
   throw HangUp();
 }
 

@@ -4,16 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_mode.h"
+
 namespace wallnote {
 
 // The bytes to and from the caller over a pair of descriptors, shared by the
 // serial and the standard I/O links. Output is queued and written in large
-// pieces; input is read only after poll() says it is ready, so descriptors
-// shared with the BBS may stay blocking. Every sign that the caller has gone
-// (end of file, EPIPE, EIO, ENXIO, a reset connection, a hang-up reported by
-// poll, a stop signal during a write) throws HangUp; from then on output is
-// dropped and every read throws HangUp again. A failure that means a
-// mistake rather than a lost caller (a bad descriptor) is FatalError.
+// pieces through a WriteEnd, so a write never blocks and the waiting is done
+// in poll(), where a stop signal ends it; input is read only after poll()
+// says it is ready, so descriptors shared with the BBS may stay blocking.
+// Every sign that the caller has gone (end of file, EPIPE, EIO, ENXIO, a
+// reset connection, a hang-up reported by poll, a stop signal during a
+// write) throws HangUp; from then on output is dropped and every read throws
+// HangUp again. A failure that means a mistake rather than a lost caller (a
+// bad descriptor) is FatalError.
 class CallerStream {
  public:
   // Once this much is queued it is written at once.
@@ -21,6 +25,8 @@ class CallerStream {
 
   CallerStream() = default;
   CallerStream(int inFd, int outFd) { Attach(inFd, outFd); }
+  CallerStream(const CallerStream&) = delete;
+  CallerStream& operator=(const CallerStream&) = delete;
 
   // Starts using the descriptors (the stream never closes them), with empty
   // buffers and the caller present.
@@ -42,26 +48,33 @@ class CallerStream {
   unsigned char ReadChar();
   // Drops the buffered bytes.
   void DropReceived();
-  // Drops the buffered bytes and reads and drops whatever can be read right
-  // now, for a descriptor the kernel cannot flush (a pipe or a socket).
+  // Drops the buffered bytes and reads and drops what had arrived when it
+  // started, for a descriptor the kernel cannot flush (a pipe or a socket);
+  // bytes that arrive meanwhile are kept for the next read.
   void DropAvailable();
+  // From now on the caller counts as gone (a line found without a carrier):
+  // both buffers are dropped and every read throws HangUp.
+  void MarkGone();
 
   int inFd() const { return inFd_; }
   bool gone() const { return gone_; }
 
  private:
-  // Reads once if poll() says it will not block; false when nothing came.
-  bool ReadReady();
+  // Reads at most limit bytes once if poll() says it will not block; false
+  // when nothing came.
+  bool ReadReady(std::size_t limit);
+  // After the bytes that had arrived were dropped: throws HangUp when the
+  // other end has closed, without reading anything that came since.
+  void NoticeEnd();
+  // How much of the queue after written to hand to one write().
+  std::size_t NextPiece(std::size_t written) const;
   [[noreturn]] void Lost();
   // Throws HangUp for an errno that means the caller has gone and
   // FatalError for any other.
   [[noreturn]] void Failed(int err);
 
   int inFd_ = -1;
-  int outFd_ = -1;
-  // Blocking output is written in pieces of at most PIPE_BUF, so that a
-  // piece written after poll() reported room does not block on a pipe.
-  bool outBlocking_ = true;
+  WriteEnd out_;
   bool gone_ = false;
   std::string queue_;
   std::string received_;

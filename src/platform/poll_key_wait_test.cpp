@@ -1,8 +1,11 @@
 #include "platform/poll_key_wait.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -148,6 +151,66 @@ TEST(SignalsDeathTest, AStopSignalEndsAWriteToALineThatTakesNothing) {
           _exit(StopRequested() ? 0 : 2);
         }
         _exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, AStopSignalEndsBlockingCallsThatStartAfterIt) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        Pipe full;
+        fcntl(full.writeEnd(), F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'f');
+        while (write(full.writeEnd(), block.data(), block.size()) > 0) {
+        }
+        fcntl(full.writeEnd(), F_SETFL, 0);
+        Pipe empty;
+        raise(SIGTERM);
+        // The signal has been handled before either call starts, as when it
+        // lands between a write loop's check of the flag and its write();
+        // both calls would wait for ever.
+        char byte = 'x';
+        const bool writeEnded = write(full.writeEnd(), &byte, 1) < 0 && errno == EINTR;
+        const bool readEnded = read(empty.readEnd(), &byte, 1) < 0 && errno == EINTR;
+        _exit(writeEnded && readEnded && StopRequested() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A BBS may run a door in a process group of its own, outside the one its
+// terminal serves; changing the terminal's settings must still work.
+TEST(SignalsDeathTest, ADoorOutsideTheForegroundGroupStillSetsItsTerminal) {
+  EXPECT_EXIT(
+      {
+        PtyPair pty;
+        const pid_t leader = fork();
+        if (leader == 0) {
+          // A session on the terminal; its leader's group is the one in front.
+          setsid();
+          ioctl(pty.slave(), TIOCSCTTY, 0);
+          const pid_t door = fork();
+          if (door == 0) {
+            setpgid(0, 0);
+            InstallSignalHandlers();
+            StdioLink link(pty.slave(), pty.slave());
+            link.OpenPort(1, 0, 8, 0, 38400, 0);
+            const bool raw = (pty.SlaveSettings().c_lflag & ICANON) == 0;
+            link.ClosePort();
+            const bool restored = (pty.SlaveSettings().c_lflag & ICANON) != 0;
+            _exit(raw && restored ? 0 : 1);
+          }
+          int status = 0;
+          waitpid(door, &status, WUNTRACED);
+          if (WIFSTOPPED(status)) {
+            kill(door, SIGKILL);
+            _exit(2);
+          }
+          _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+        }
+        int status = 0;
+        waitpid(leader, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
       },
       ::testing::ExitedWithCode(0), "");
 }

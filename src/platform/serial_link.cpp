@@ -64,7 +64,7 @@ std::optional<speed_t> NearestSpeed(std::int32_t baud) {
 termios SerialSettings(const termios& found, int dataBits, int parity, std::optional<speed_t> speed,
                        int flow) {
   termios s = RawSettings(found);
-  Clear(s.c_iflag, IGNBRK | PARMRK);
+  Clear(s.c_iflag, IGNBRK);
   s.c_cflag |= CREAD;
 
   const tcflag_t softwareFlow = IXON | IXOFF;
@@ -106,11 +106,15 @@ termios SerialSettings(const termios& found, int dataBits, int parity, std::opti
   return s;
 }
 
+bool CarrierAbsent(tcflag_t controlFlags, std::optional<int> modemLines) {
+  return (controlFlags & CLOCAL) == 0 && modemLines && (*modemLines & TIOCM_CD) == 0;
+}
+
 void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t baud, int flow) {
   if (port == 0 || fd_ >= 0) return;
   fd_ = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) ThrowErrno(ErrorLocation::kSerialOpen);
-  if (!saved_.Save(fd_)) {
+  if (!saved_.Save(fd_, devicePath_)) {
     const int err = errno;
     close(fd_);
     fd_ = -1;
@@ -123,6 +127,17 @@ void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t 
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd_, TIOCMBIS, &lines);
   stream_.Attach(fd_, fd_);
+
+  // A caller who hung up before the door started leaves a line that reads
+  // nothing and never hangs up again; without a carrier to watch (CLOCAL)
+  // or modem lines to ask (a pseudo-terminal) the line is taken as it is.
+  termios now{};
+  std::optional<int> modemLines;
+  if (int found = 0; ioctl(fd_, TIOCMGET, &found) == 0) modemLines = found;
+  if (tcgetattr(fd_, &now) == 0 && CarrierAbsent(now.c_cflag, modemLines)) {
+    stream_.MarkGone();
+    throw HangUp();
+  }
 }
 
 void SerialLink::ApplySettings(int dataBits, int parity, std::int32_t baud, int flow) {

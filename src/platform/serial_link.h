@@ -21,7 +21,7 @@ std::vector<speed_t> SpeedsNearestFirst(std::int32_t baud);
 std::optional<speed_t> NearestSpeed(std::int32_t baud);
 
 // The settings the door runs a serial line with, starting from those found:
-// raw bytes both ways (as RawSettings, plus no parity marking and the
+// raw bytes both ways (as RawSettings, plus breaks read as bytes and the
 // receiver on), then flow control as flow asks (0 none, 1 XON/XOFF, 2 RTS/CTS,
 // 3 both; other values leave it as found). With a speed, the line also gets
 // that speed, one stop bit, dataBits 7 or 8 (others leave the size as found)
@@ -30,13 +30,19 @@ std::optional<speed_t> NearestSpeed(std::int32_t baud);
 termios SerialSettings(const termios& found, int dataBits, int parity, std::optional<speed_t> speed,
                        int flow);
 
+// True when a line's state says its caller has gone: it watches the carrier
+// (CLOCAL off) and its modem lines, when they could be read, show none.
+bool CarrierAbsent(tcflag_t controlFlags, std::optional<int> modemLines);
+
 // The caller on a serial device. OpenPort for port 0 opens nothing (the link
 // then sends nothing and never has data); any other port opens the device,
 // applies SerialSettings (at the nearest speed the device accepts) and raises
 // DTR and RTS. Failing to open or set up the device is FatalError at
-// kSerialOpen. ClosePort puts back exactly the settings found and leaves DTR
-// as it is, so the BBS keeps the caller; it never throws and never waits
-// long for a line that does not drain.
+// kSerialOpen; a line that is set up but already without a carrier
+// (CarrierAbsent) is a HangUp. ClosePort puts back exactly the settings found
+// (after a carrier loss through a fresh descriptor of the device, as the old
+// one refuses them) and leaves DTR as it is, so the BBS keeps the caller; it
+// never throws and never waits long for a line that does not drain.
 class SerialLink final : public Link {
  public:
   explicit SerialLink(std::string devicePath) : devicePath_(std::move(devicePath)) {}

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <string>
@@ -94,6 +95,27 @@ TEST(SerialSettings, SetsFormatAndFlowAsAsked) {
     EXPECT_EQ(s.c_iflag & xonXoff, c.softwareFlow) << c.name;
     EXPECT_EQ(cfgetospeed(&s), c.speedFound) << c.name;
     EXPECT_EQ(cfgetispeed(&s), c.speedFound) << c.name;
+  }
+}
+
+TEST(CarrierAbsent, OnlyAWatchedCarrierThatIsMissingMeansTheCallerHasGone) {
+  struct Case {
+    const char* name;
+    tcflag_t controlFlags;
+    std::optional<int> modemLines;
+    bool absent;
+  };
+  const tcflag_t watched = CS8 | CREAD;
+  const tcflag_t ignored = watched | CLOCAL;
+  const Case cases[] = {
+      {"watched, carrier up", watched, TIOCM_CD | TIOCM_DSR, false},
+      {"watched, no carrier", watched, TIOCM_DSR | TIOCM_CTS, true},
+      {"watched, lines unreadable", watched, std::nullopt, false},
+      {"ignored, carrier up", ignored, TIOCM_CD, false},
+      {"ignored, no carrier", ignored, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CarrierAbsent(c.controlFlags, c.modemLines), c.absent) << c.name;
   }
 }
 
@@ -209,6 +231,40 @@ TEST_F(SerialLinkOnPty, ClosePortPutsBackExactlyWhatItFound) {
     link.OpenPort(2, 3, 8, 0, 2400, 1);
   }
   EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found)) << "after destruction";
+}
+
+TEST_F(SerialLinkOnPty, ClosePortAfterACarrierLossPutsBackWhatWasFound) {
+  // Settings a hang-up would not bring back by itself.
+  termios found = pty.SlaveSettings();
+  cfsetispeed(&found, B1200);
+  cfsetospeed(&found, B1200);
+  found.c_cflag |= CSTOPB;
+  pty.SetSlave(found);
+  found = pty.SlaveSettings();
+
+  SerialLink link(pty.slaveName());
+  link.OpenPort(1, 4, 8, 0, 38400, 2);
+  if (!HangUpTerminal(pty.slaveName())) GTEST_SKIP() << "hanging up a terminal is not allowed";
+  termios refused{};
+  ASSERT_NE(tcgetattr(link.InputFd(), &refused), 0) << "the line did not hang up";
+  EXPECT_NO_THROW(link.ClosePort());
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slaveName()), found));
+}
+
+TEST_F(SerialLinkOnPty, ALineWhoseModemLinesCannotBeReadIsTakenAsConnected) {
+  termios watched = pty.SlaveSettings();
+  watched.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
+  pty.SetSlave(watched);
+  int lines = 0;
+  ASSERT_NE(ioctl(pty.slave(), TIOCMGET, &lines), 0) << "this terminal has modem lines";
+
+  SerialLink link(pty.slaveName());
+  EXPECT_NO_THROW(link.OpenPort(1, 4, 8, 0, 38400, 0));
+  EXPECT_EQ(pty.SlaveSettings().c_cflag & CLOCAL, 0u);
+  link.SendString("still here");
+  link.FlushOutput();
+  EXPECT_EQ(pty.ReadMaster(10), "still here");
+  EXPECT_FALSE(link.DataWaiting());
 }
 
 TEST_F(SerialLinkOnPty, SendsBytesExactlyAsGiven) {

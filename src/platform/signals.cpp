@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -14,7 +15,19 @@ namespace {
 // The program's only global: signal handlers can do nothing else safely.
 volatile std::sig_atomic_t stopFlag = 0;
 
-void OnStopSignal(int) { stopFlag = 1; }
+// A stop signal that lands after a write loop checked the flag but before
+// write() entered the kernel interrupts nothing, and the write could then
+// block for good. So the first stop signal starts a one-second alarm, and
+// the alarm keeps itself going: whatever blocking call comes later fails
+// with EINTR within a second and its loop sees the flag.
+void OnStopSignal(int) {
+  if (stopFlag == 0) alarm(1);
+  stopFlag = 1;
+}
+
+void OnAlarm(int) {
+  if (stopFlag != 0) alarm(1);
+}
 
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -25,24 +38,31 @@ sigset_t StopSignalSet() {
   return set;
 }
 
+void Install(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: the point of these handlers is to end blocked calls.
+  action.sa_flags = 0;
+  sigaction(number, &action, nullptr);
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  for (int number : kStopSignals) sigaction(number, &action, nullptr);
-
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  for (int number : kStopSignals) Install(number, OnStopSignal);
+  Install(SIGALRM, OnAlarm);
+  Install(SIGPIPE, SIG_IGN);
+  // A door started outside its terminal's foreground process group would be
+  // stopped for good by its first tcsetattr(); ignored, the change goes
+  // through.
+  Install(SIGTTOU, SIG_IGN);
 
   // A BBS may start the door with these signals blocked; then it could never
-  // tell the door to stop.
-  const sigset_t stopSignals = StopSignalSet();
-  sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+  // tell the door to stop, and the alarm could not end a blocked write.
+  sigset_t letIn = StopSignalSet();
+  sigaddset(&letIn, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &letIn, nullptr);
 }
 
 bool StopRequested() { return stopFlag != 0; }
@@ -53,9 +73,11 @@ int PollUnlessStopped(std::span<pollfd> fds, int timeoutMs) {
   sigprocmask(SIG_BLOCK, &stopSignals, &original);
   // During the wait the stop signals are let in even if they were blocked
   // before: ppoll swaps this mask in and the blocked one back atomically, so
-  // a signal that arrives after the flag check still ends the wait.
+  // a signal that arrives after the flag check still ends the wait. The
+  // alarm is never blocked here; it only runs once the flag is set.
   sigset_t duringWait = original;
   for (int number : kStopSignals) sigdelset(&duringWait, number);
+  sigdelset(&duringWait, SIGALRM);
 
   timespec timeout{};
   timeout.tv_sec = timeoutMs / 1000;

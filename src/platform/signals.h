@@ -9,8 +9,14 @@ namespace wallnote {
 // Makes SIGTERM, SIGHUP and SIGINT (how a BBS tells a door that its caller
 // has gone) do nothing but note that the door must stop. They are installed
 // without SA_RESTART, so a blocked write() or poll() returns EINTR and the
-// door notices at once. SIGPIPE is ignored: writing to a line whose other end
-// has closed fails with EPIPE, which the links treat as a hang-up.
+// door notices at once. From the first stop signal on, SIGALRM also arrives
+// once a second (the program uses alarm() for nothing else), so a blocking
+// call entered just after the signal still fails with EINTR within a second.
+// SIGPIPE is ignored: writing to a line whose other end has closed fails
+// with EPIPE, which the links treat as a hang-up. SIGTTOU is ignored, so a
+// door started outside its terminal's foreground process group can still
+// change the terminal's settings instead of being stopped. The stop signals
+// and SIGALRM are unblocked.
 void InstallSignalHandlers();
 
 // True once one of the stop signals has arrived.

@@ -13,12 +13,14 @@ namespace wallnote {
 // (0 and 1 unless a test hands in others). The line is always active; the
 // port number is not looked at. When inFd is a terminal, OpenPort puts it in
 // raw mode (echo, line editing, signal characters, CR/LF translation, eight
-// bit stripping and XON/XOFF off, output untouched) without ever changing
-// its speed, parity or character size, and ClosePort or the destructor puts
-// back exactly what was found. A pipe or a socket gets no settings at all.
-// The descriptors stay blocking: their open file is shared with the BBS, so
-// input is read only once poll() says it is there. End of file, a broken
-// pipe or a hang-up throws HangUp.
+// bit stripping, parity marking and XON/XOFF off, output untouched) without
+// ever changing its speed, parity or character size, and ClosePort or the
+// destructor puts back exactly what was found (through the terminal's name
+// when the descriptor has hung up). A pipe or a socket gets no settings at
+// all. The descriptors stay blocking: their open file is shared with the
+// BBS, so input is read only once poll() says it is there, and output goes
+// through a private non-blocking WriteEnd. End of file, a broken pipe or a
+// hang-up throws HangUp.
 class StdioLink final : public Link {
  public:
   explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO)

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/failures.h"
@@ -78,6 +79,35 @@ TEST_F(StdioLinkOnPipes, FlushInputDropsWhatIsWaitingNow) {
   EXPECT_EQ(link.ReadChar(), 'N');
 }
 
+TEST_F(StdioLinkOnPipes, FlushInputKeepsWhatArrivesWhileItDrops) {
+  // With O_ASYNC on the caller's end, every read that makes room in the pipe
+  // has the kernel signal the caller before that read returns; the caller
+  // then sends one more key, so it arrives while the drop is under way.
+  struct sigaction sendKey {};
+  sendKey.sa_sigaction = [](int, siginfo_t* info, void*) {
+    const int saved = errno;
+    fcntl(info->si_fd, F_SETFL, fcntl(info->si_fd, F_GETFL) & ~O_ASYNC);
+    if (write(info->si_fd, "K", 1) != 1) _exit(99);
+    errno = saved;
+  };
+  sendKey.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&sendKey.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGIO, &sendKey, &before), 0);
+  const int caller = fromCaller.writeEnd();
+  WriteAll(caller, "typed ahead");
+  ASSERT_EQ(fcntl(caller, F_SETOWN, getpid()), 0);
+  ASSERT_EQ(fcntl(caller, F_SETSIG, SIGIO), 0);
+  ASSERT_EQ(fcntl(caller, F_SETFL, fcntl(caller, F_GETFL) | O_ASYNC), 0);
+
+  link.FlushInput();
+  fcntl(caller, F_SETFL, fcntl(caller, F_GETFL) & ~O_ASYNC);
+  sigaction(SIGIO, &before, nullptr);
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'K');
+  EXPECT_FALSE(link.DataWaiting());
+}
+
 TEST_F(StdioLinkOnPipes, FlushInputAtEndOfFileIsAHangUp) {
   fromCaller.CloseWrite();
   EXPECT_THROW(link.FlushInput(), HangUp);
@@ -110,7 +140,7 @@ class StdioLinkOnPty : public ::testing::Test {
     cfsetispeed(&cooked, B2400);
     cfsetospeed(&cooked, B2400);
     cooked.c_cflag |= CSTOPB;
-    cooked.c_iflag |= ICRNL | IXON | BRKINT;
+    cooked.c_iflag |= ICRNL | IXON | BRKINT | PARMRK;
     cooked.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
     cooked.c_oflag |= OPOST | ONLCR;
     pty.SetSlave(cooked);
@@ -126,7 +156,7 @@ TEST_F(StdioLinkOnPty, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
   link.OpenPort(1, 0, 7, 2, 57600, 3);
   const termios s = pty.SlaveSettings();
   EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
-  EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT), 0u);
+  EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT | PARMRK), 0u);
   EXPECT_EQ(s.c_oflag & OPOST, 0u);
   EXPECT_EQ(s.c_cc[VMIN], 1);
   EXPECT_EQ(s.c_cc[VTIME], 0);
@@ -158,12 +188,15 @@ TEST_F(StdioLinkOnPty, PassesBytesUntranslatedBothWays) {
   link.FlushOutput();
   EXPECT_EQ(pty.ReadMaster(5), "a\nb\r\n");
 
-  WriteAll(pty.master(), "\r\x03");
+  // 0xFF would arrive doubled if the terminal still marked parity errors.
+  const std::string typed = "\r\x03\xFF\xFE";
+  WriteAll(pty.master(), typed);
   std::string received;
-  while (received.size() < 2 && (link.DataWaiting() || WaitReadable(link.InputFd()))) {
+  while (received.size() < typed.size() && (link.DataWaiting() || WaitReadable(link.InputFd()))) {
     if (link.DataWaiting()) received += static_cast<char>(link.ReadChar());
   }
-  EXPECT_EQ(received, "\r\x03");
+  EXPECT_EQ(received, typed);
+  EXPECT_FALSE(link.DataWaiting());
 }
 
 TEST_F(StdioLinkOnPty, FlushInputDropsWhatArrived) {
@@ -173,6 +206,41 @@ TEST_F(StdioLinkOnPty, FlushInputDropsWhatArrived) {
   ASSERT_TRUE(WaitReadable(pty.slave()));
   link.FlushInput();
   EXPECT_FALSE(link.DataWaiting());
+}
+
+TEST_F(StdioLinkOnPty, ClosePortAfterTheLineHungUpPutsBackWhatWasFound) {
+  StdioLink link(pty.slave(), pty.slave());
+  link.OpenPort(1, 0, 8, 0, 38400, 0);
+  if (!HangUpTerminal(pty.slaveName())) GTEST_SKIP() << "hanging up a terminal is not allowed";
+  termios refused{};
+  ASSERT_NE(tcgetattr(pty.slave(), &refused), 0) << "the line did not hang up";
+  EXPECT_NO_THROW(link.ClosePort());
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slaveName()), found));
+}
+
+TEST_F(StdioLinkOnPty, ClosePortGivesUpOnALineThatTakesTooLittle) {
+  struct Case {
+    const char* name;
+    std::size_t freed;  // how much the caller's side reads after the line filled
+  };
+  const Case cases[] = {{"no room at all", 0}, {"some room, not enough", 512}};
+  for (const Case& c : cases) {
+    PtyPair line;
+    StdioLink link(line.slave(), line.slave());
+    link.OpenPort(1, 0, 8, 0, 38400, 0);
+    // The line is filled through a descriptor of its own, so that the
+    // door's next piece of output cannot go out whole.
+    const int filler = open(line.slaveName().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(1024, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+    if (c.freed > 0) line.ReadMaster(c.freed);
+    link.SendString(std::string(CallerStream::kQueueLimit - 1, 'w'));
+    link.ClosePort();
+    EXPECT_FALSE(IsNonBlocking(line.slave())) << c.name;
+  }
 }
 
 TEST_F(StdioLinkOnPty, ClosingTheFarEndIsAHangUp) {

@@ -1,19 +1,27 @@
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
+
+#include <cstddef>
+#include <string>
 
 namespace wallnote {
 
 // The settings found, changed only as a door needs a terminal: no echo, no
 // line editing, no signal characters, no CR/LF translation either way, all
-// eight bits kept, no XON/XOFF, no break turned into a signal, output passed
+// eight bits kept, no parity marking (a 0xFF byte arrives once, not
+// doubled), no XON/XOFF, no break turned into a signal, output passed
 // untouched, and a read returning as soon as one byte is there. Speed,
 // parity and character size are left as they are.
 termios RawSettings(const termios& found);
 
 // Remembers a terminal's settings and puts them back exactly, once, at
-// Restore or at destruction. Nothing here throws: a terminal that has hung up
-// refuses to be restored, and that is not worth failing for.
+// Restore or at destruction. Nothing here throws. A terminal that has hung
+// up (a lost carrier) refuses settings on every descriptor that was open at
+// the time, but the device keeps its settings for the next program that
+// opens it; so when putting them back fails, the device is opened again by
+// name and they are put back through that descriptor.
 class SavedTerminal {
  public:
   SavedTerminal() = default;
@@ -21,9 +29,11 @@ class SavedTerminal {
   SavedTerminal(const SavedTerminal&) = delete;
   SavedTerminal& operator=(const SavedTerminal&) = delete;
 
-  // Remembers fd's current settings; false (and nothing remembered) when fd
-  // is not a terminal.
-  bool Save(int fd);
+  // Remembers fd's current settings, and devicePath as the name to open the
+  // terminal by should fd refuse them back (empty: the terminal's own name,
+  // as ttyname reports it now). False (and nothing remembered) when fd is
+  // not a terminal.
+  bool Save(int fd, std::string devicePath = {});
   // Applies settings to the remembered terminal (TCSANOW); false on failure.
   bool Apply(const termios& settings);
   // Puts the remembered settings back and forgets the terminal.
@@ -34,7 +44,43 @@ class SavedTerminal {
 
  private:
   int fd_ = -1;
+  std::string devicePath_;
   termios found_{};
+};
+
+// Writes to a descriptor that is shared with other processes (the BBS, the
+// sysop's shell) without ever blocking in write() and without changing the
+// flags those processes see. A terminal or a pipe is opened again as a
+// private file description in non-blocking mode; a socket is written with
+// MSG_DONTWAIT; a descriptor already in non-blocking mode and a regular file
+// (whose writes do not block, and whose offset must stay shared) are written
+// as they are. When the private description cannot be opened the shared
+// descriptor is used in its blocking mode, and mayBlock() says so.
+class WriteEnd {
+ public:
+  WriteEnd() = default;
+  ~WriteEnd() { Close(); }
+  WriteEnd(const WriteEnd&) = delete;
+  WriteEnd& operator=(const WriteEnd&) = delete;
+
+  // Starts writing to fd (-1: nowhere); fd itself is never closed here.
+  void Open(int fd);
+  // Closes the private description, if there is one.
+  void Close();
+
+  // As write(); -1 with EAGAIN where a blocking write would wait (unless
+  // mayBlock()).
+  ssize_t Write(const char* data, std::size_t size) const;
+  // The descriptor to poll for room; -1 when there is none.
+  int fd() const { return fd_; }
+  // True when a write can block: the bytes go to a blocking descriptor.
+  bool mayBlock() const { return mayBlock_; }
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+  bool socket_ = false;
+  bool mayBlock_ = false;
 };
 
 }  // namespace wallnote

@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,6 +56,35 @@ inline bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// The settings of the terminal of that name, through a descriptor of its own
+// (one that was open when the terminal hung up refuses to tell).
+inline termios SettingsOf(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  termios settings{};
+  const bool read = fd >= 0 && tcgetattr(fd, &settings) == 0;
+  if (fd >= 0) close(fd);
+  if (!read) throw std::runtime_error("cannot read the settings of " + path);
+  return settings;
+}
+
+// Hangs the terminal up as a lost carrier does: every descriptor open on it
+// then refuses to work, while the device itself can still be opened again.
+// A child process makes it its controlling terminal and calls vhangup(),
+// which needs CAP_SYS_TTY_CONFIG; false when that is not allowed here.
+inline bool HangUpTerminal(const std::string& path) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    setsid();
+    const int fd = open(path.c_str(), O_RDWR);
+    signal(SIGHUP, SIG_IGN);
+    _exit(fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0 && vhangup() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A pseudo-terminal: the slave is what the code under test uses, the master

@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "platform/cp437.h"
 #include "platform/signals.h"
@@ -14,15 +16,14 @@ namespace {
 
 constexpr std::size_t kOutputLimit = 8192;
 constexpr std::size_t kReadPiece = 256;
-// A screen that takes no byte for this long is skipped for this flush.
-constexpr int kStuckMs = 500;
 
 // PC colour number (0-7) to its ANSI colour index.
 constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), outFd_(outFd), keyboardOpen_(inFd >= 0) {
+TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), keyboardOpen_(inFd >= 0) {
+  screen_.Open(outFd);
   if (keyboardOpen_ && isatty(inFd) != 0 && saved_.Save(inFd)) {
     saved_.Apply(RawSettings(saved_.found()));
   }
@@ -36,6 +37,8 @@ TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), outFd_(outFd), keyboa
 }
 
 TtyConsole::~TtyConsole() {
+  // The sysop's terminal goes back to its own colours, not the door's last.
+  if (colours_) Put("\x1b[0m");
   Flush();
   saved_.Restore();
 }
@@ -70,25 +73,42 @@ void TtyConsole::Put(std::string_view bytes) {
 void TtyConsole::Flush() {
   std::size_t written = 0;
   while (!screenBroken_ && written < output_.size()) {
-    const ssize_t n = write(outFd_, output_.data() + written, output_.size() - written);
+    // A blocking screen (its private description could not be opened) is
+    // only written when it has room, in pieces a pipe takes whole.
+    if (screen_.mayBlock() && !WaitForRoom()) break;
+    const std::size_t left = output_.size() - written;
+    const std::size_t piece = screen_.mayBlock() ? std::min<std::size_t>(left, PIPE_BUF) : left;
+    const ssize_t n = screen_.Write(output_.data() + written, piece);
     if (n > 0) {
       written += static_cast<std::size_t>(n);
+      stalled_ = false;
+      // A stop signal means the door is on its way out: the rest is not
+      // worth any wait.
+      if (StopRequested()) break;
       continue;
     }
     if (n < 0 && errno == EINTR) {
-      // A stop signal means the door is on its way out: no waiting for the
-      // screen then.
       if (StopRequested()) break;
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd room{outFd_, POLLOUT, 0};
-      if (poll(&room, 1, kStuckMs) > 0 && (room.revents & POLLOUT) != 0) continue;
+      if (WaitForRoom()) continue;
       break;
     }
     screenBroken_ = true;
   }
   output_.clear();
+}
+
+bool TtyConsole::WaitForRoom() {
+  // Once a flush has given up, the next ones do not wait again: a sysop's
+  // Scroll Lock must not slow down every prompt the caller gets.
+  const int timeoutMs = stalled_ || StopRequested() ? 0 : kStuckMs;
+  pollfd room{screen_.fd(), POLLOUT, 0};
+  // A hang-up or an error counts as room: the write that follows finds out.
+  if (poll(&room, 1, timeoutMs) > 0) return true;
+  stalled_ = true;
+  return false;
 }
 
 std::optional<std::string> TtyConsole::ReadKey() {

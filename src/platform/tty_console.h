@@ -13,14 +13,21 @@ namespace wallnote {
 
 // The sysop's screen and keyboard on a terminal: text goes to outFd, keys
 // come from inFd (-1 for no keyboard). While the console exists a keyboard
-// that is a terminal is in raw mode; the destructor writes out what is left
-// and puts back exactly the settings found. Code page 437 bytes 0x80 to 0xFF
-// are shown as UTF-8 and PC colours as ANSI sequences; bytes below 0x80 go
-// out as they are, so the ANSI sequences of display files work. Output is
-// buffered and written at Flush and when the buffer is large. The local
-// screen is best effort: a failing write is dropped quietly and nothing here
-// ever throws. At end of file (or an error) on the keyboard InputFd becomes
-// -1 for good.
+// that is a terminal is in raw mode; the destructor writes out what is left,
+// resets the screen's colours if any were sent, and puts back exactly the
+// settings found. Code page 437 bytes 0x80 to 0xFF are shown as UTF-8 and PC
+// colours as ANSI sequences; bytes below 0x80 go out as they are, so the
+// ANSI sequences of display files work. Output is buffered and written at
+// Flush and when the buffer is large.
+//
+// The local screen is best effort and never holds the door: output goes
+// through a WriteEnd, so a screen that takes nothing (stopped with Scroll
+// Lock or Ctrl-S, or a window nobody reads) costs one flush at most
+// kStuckMs, after which that flush's output is dropped, and later flushes
+// drop theirs at once until the screen takes bytes again. A failing write is
+// dropped quietly, a stop signal ends a flush after the write under way, and
+// nothing here ever throws. At end of file (or an error) on the keyboard
+// InputFd becomes -1 for good.
 class TtyConsole final : public Console {
  public:
   TtyConsole(int inFd, int outFd);
@@ -44,19 +51,27 @@ class TtyConsole final : public Console {
   // A terminal sends a key's whole sequence at once; an ESC with nothing
   // after it for this long was the Escape key.
   static constexpr int kEscapePauseMs = 50;
+  // A screen that takes no byte for this long is skipped for this flush.
+  static constexpr int kStuckMs = 500;
 
  private:
   void Put(std::string_view bytes);
   // Reads once if the keyboard has something within timeoutMs; false when
   // nothing came.
   bool ReadKeyboard(int timeoutMs);
+  // True when the screen has room; waits for it up to kStuckMs unless the
+  // screen has already stalled or the door is stopping.
+  bool WaitForRoom();
 
   int inFd_;
-  int outFd_;
+  WriteEnd screen_;
   bool keyboardOpen_;
   // Set once the screen has refused output for good (a closed pipe, a
   // terminal that hung up): nothing more is tried.
   bool screenBroken_ = false;
+  // Set when a flush gave up on a screen that took nothing; cleared as soon
+  // as a write goes through.
+  bool stalled_ = false;
   std::optional<std::pair<int, int>> colours_;
   std::string output_;
   std::string_view lineEnd_ = "\r\n";

@@ -1,17 +1,35 @@
 #include "platform/tty_console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/test_terminals.h"
 
 namespace wallnote {
 namespace {
+
+bool IsNonBlocking(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
+
+// Reads from fd until what arrived ends with tail, or nothing more comes
+// within kArrivalMs.
+bool ArrivesLast(int fd, std::string_view tail) {
+  std::string bytes;
+  char buffer[4096];
+  while (!bytes.ends_with(tail) && WaitReadable(fd)) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes.ends_with(tail);
+}
 
 // The screen is a pipe: what the console wrote can be read back exactly,
 // and nothing shows before it is written.
@@ -71,13 +89,103 @@ TEST_F(TtyConsoleScreen, WritesOnlyAtFlushOrWhenTheBufferIsLarge) {
   EXPECT_EQ(Shown(), large);
 }
 
-TEST(TtyConsole, DestructionWritesWhatIsLeft) {
-  Pipe screen;
-  {
-    TtyConsole console(-1, screen.writeEnd());
-    console.Write("bye");
+TEST(TtyConsole, DestructionWritesWhatIsLeftAndResetsColoursItSent) {
+  struct Case {
+    const char* name;
+    std::function<void(TtyConsole&)> action;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"no colours", [](TtyConsole& c) { c.Write("bye"); }, "bye"},
+      {"colours",
+       [](TtyConsole& c) {
+         c.SetColors(14, 0);
+         c.Write("bye");
+       },
+       "\x1b[0;1;33;40mbye\x1b[0m"},
+      {"colours already written",
+       [](TtyConsole& c) {
+         c.SetColors(2, 1);
+         c.Flush();
+         c.Clear();
+       },
+       "\x1b[0;32;44m\x1b[2J\x1b[H\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    Pipe screen;
+    {
+      TtyConsole console(-1, screen.writeEnd());
+      c.action(console);
+    }
+    EXPECT_EQ(ReadNow(screen.readEnd()), c.shown) << c.name;
   }
-  EXPECT_EQ(ReadNow(screen.readEnd()), "bye");
+}
+
+TEST(TtyConsole, AFileAsScreenIsWrittenWhereItsDescriptorStands) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const int fd = fileno(file);
+  WriteAll(fd, "head ");
+  {
+    TtyConsole console(-1, fd);
+    console.Write("tail");
+  }
+  std::string content(64, '\0');
+  const ssize_t n = pread(fd, content.data(), content.size(), 0);
+  content.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(content, "head tail");
+  std::fclose(file);
+}
+
+// A screen that stops taking output must never hold the door: not a window
+// nobody reads, not one the sysop stopped with Scroll Lock or Ctrl-S.
+TEST(TtyConsole, AScreenThatTakesNothingNeverHoldsTheDoor) {
+  struct Case {
+    const char* name;
+    bool window;   // a terminal window rather than a pipe
+    bool stopped;  // its output stopped, rather than only not read
+  };
+  const Case cases[] = {
+      {"pipe nobody reads", false, false},
+      {"window nobody reads", true, false},
+      {"window stopped", true, true},
+  };
+  // Far more than any of them holds.
+  const std::string flood(1 << 20, 'x');
+  for (const Case& c : cases) {
+    Pipe pipe;
+    PtyPair window;
+    const int screen = c.window ? window.slave() : pipe.writeEnd();
+    const int farEnd = c.window ? window.master() : pipe.readEnd();
+    const termios found = window.SlaveSettings();
+    const auto stall = [&] {
+      if (c.stopped) tcflow(window.slave(), TCOOFF);
+    };
+    {
+      TtyConsole console(c.window ? window.slave() : -1, screen);
+      stall();
+      console.Write(flood);
+      console.Flush();
+      console.Write("more");
+      console.Flush();
+      EXPECT_FALSE(IsNonBlocking(screen)) << c.name;
+
+      // Once the screen takes bytes again, new output shows.
+      if (c.stopped) tcflow(window.slave(), TCOON);
+      ReadNow(farEnd);
+      console.Write("again");
+      console.Flush();
+      EXPECT_TRUE(ArrivesLast(farEnd, "again")) << c.name;
+
+      // The way out neither waits for a stopped window for good nor leaves
+      // the terminal raw.
+      stall();
+      console.SetColors(12, 0);
+      console.Write("bye");
+    }
+    EXPECT_TRUE(SameSettings(window.SlaveSettings(), found)) << c.name;
+    if (c.stopped) tcflow(window.slave(), TCOON);
+  }
 }
 
 TEST(TtyConsole, AScreenThatIsGoneIsIgnored) {
@@ -144,13 +252,16 @@ class TtyConsoleOnPty : public ::testing::Test {
 };
 
 TEST_F(TtyConsoleOnPty, IsRawWhileItLivesAndRestoredAfter) {
-  const termios found = pty.SlaveSettings();
+  termios found = pty.SlaveSettings();
+  found.c_iflag |= PARMRK;
+  pty.SetSlave(found);
+  found = pty.SlaveSettings();
   ASSERT_NE(found.c_lflag & ICANON, 0u);
   {
     TtyConsole console(pty.slave(), pty.slave());
     const termios s = pty.SlaveSettings();
     EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT), 0u);
+    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT | PARMRK), 0u);
     EXPECT_EQ(s.c_oflag & OPOST, 0u);
     EXPECT_EQ(s.c_cc[VMIN], 1);
     EXPECT_EQ(s.c_cc[VTIME], 0);
