@@ -31,18 +31,22 @@ TEST(StartupE2e, UsageTextOnTheLocalScreen) {
   EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
 }
 
+// Also when standard error is the caller's terminal too, as inetd hands it
+// over: the local screen must not reach the caller a second time.
 TEST(StartupE2e, MissingConfigurationOverStandardIo) {
-  ScopedTempDir dir;
-  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
-  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + Ansi(12, 0) +
-                                  "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
-                                  "Possible.\r\n" +
-                                  Farewell());
-  EXPECT_EQ(door.Wait(), 0);
-  std::string log = ReadFileBytes("wallnote.log");
-  EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n")) << log;
-  EXPECT_EQ(log.find("ENTERED"), std::string::npos);
+  for (CallerLine line : {CallerLine::kStdioPty, CallerLine::kInetdPty}) {
+    ScopedTempDir dir;
+    WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+    DoorProcess door(line, {"DORINFO1.DEF"});
+    EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + Ansi(12, 0) +
+                                    "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
+                                    "Possible.\r\n" +
+                                    Farewell());
+    EXPECT_EQ(door.Wait(), 0);
+    std::string log = ReadFileBytes("wallnote.log");
+    EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n")) << log;
+    EXPECT_EQ(log.find("ENTERED"), std::string::npos);
+  }
 }
 
 TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
@@ -286,17 +290,6 @@ TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
 
 namespace wallnote {
 namespace {
-
-TEST(StartupE2e, StandardErrorOnTheCallersLineCarriesNoLocalScreen) {
-  ScopedTempDir dir;
-  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
-  DoorProcess door(CallerLine::kInetdPty, {"DORINFO1.DEF"});
-  EXPECT_EQ(door.ReadToEnd(), "\r\n\r\n" + Ansi(12, 0) +
-                                  "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As "
-                                  "Possible.\r\n" +
-                                  Farewell());
-  EXPECT_EQ(door.Wait(), 0);
-}
 
 TEST(StartupE2e, ClosedStandardInputIsNotTakenForTheLine) {
   ScopedTempDir dir;
