@@ -5,10 +5,10 @@
 
 #include "board/message_file.h"
 #include "board/read_messages.h"
-#include "board/slots.h"
 #include "terminal/pager.h"
 #include "terminal/pipe_colours.h"
 #include "testing/door_fixture.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "devices/signals.h"
+#include "devices/standard_fds.h"
 #include "door/program.h"
-#include "platform/signals.h"
-#include "platform/standard_fds.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/test_terminals.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

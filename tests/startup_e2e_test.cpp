@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "door_process.h"
-#include "platform/test_terminals.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "door_process.h"
-#include "platform/test_terminals.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

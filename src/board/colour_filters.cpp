@@ -1,15 +1,14 @@
 #include "board/colour_filters.h"
 
 #include "board/field_reader.h"
-#include "board/slots.h"
-#include "door/door.h"
 #include "platform/number_text.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/file_names.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {
-
-constexpr const char* kFilterFile = "wallnote.col";
 
 bool IsColourCode(const std::string& item) {
   return !item.empty() && (item[0] == '0' || item[0] == '1' || item[0] == '2');

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/colour_filter.h"
+#include "board/filter_table.h"
 
 namespace wallnote {
 

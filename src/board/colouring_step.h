@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colour_filter.h"
+#include "board/filter_table.h"
 
 namespace wallnote {
 

@@ -5,11 +5,11 @@
 #include "board/colouring_step.h"
 #include "board/global_edit.h"
 #include "board/message_file.h"
-#include "board/slots.h"
-#include "door/door.h"
 #include "ownership/assignment_table.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "board/slots.h"
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "testing/door_fixture.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

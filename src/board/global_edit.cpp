@@ -5,10 +5,10 @@
 #include "board/colour_filters.h"
 #include "board/colouring_step.h"
 #include "board/message_file.h"
-#include "board/slots.h"
-#include "door/door.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -2,10 +2,11 @@
 
 #include "board/field_reader.h"
 #include "board/message_file.h"
-#include "board/slots.h"
-#include "door/door.h"
+#include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

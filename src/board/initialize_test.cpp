@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "board/message_file.h"
-#include "board/slots.h"
 #include "testing/door_fixture.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -1,8 +1,9 @@
 #include "board/message_file.h"
 
-#include "board/slots.h"
-#include "door/caller.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
+#include "visit/caller.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/slots.h"
 #include "testing/fakes.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

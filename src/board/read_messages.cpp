@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "board/slots.h"
-#include "door/door.h"
 #include "platform/files.h"
 #include "terminal/key_choice.h"
 #include "terminal/pipe_colours.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 void ShowMessage(Terminal& terminal, char id) {

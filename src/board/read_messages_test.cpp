@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "board/slots.h"
 #include "platform/failures.h"
 #include "testing/door_fixture.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "board/read_messages.h"
-#include "board/slots.h"
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/random.h"
 #include "terminal/link.h"
 #include "terminal/terminal.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 

@@ -1,7 +1,7 @@
 #include "door/command_line.h"
 
-#include "board/slots.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 
 namespace wallnote {
 

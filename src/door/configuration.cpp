@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "door/caller.h"
+#include "visit/configuration.h"
 
 namespace wallnote {
-
-inline constexpr const char* kConfigFile = "wallnote.cfg";
 
 // The configuration from the four lines of wallnote.cfg. A negative line
 // count acts as 0.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "door/caller.h"
+#include "visit/caller.h"
 
 namespace wallnote {
 

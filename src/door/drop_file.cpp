@@ -1,6 +1,5 @@
 #include "door/drop_file.h"
 
-#include "board/slots.h"
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
@@ -9,8 +8,6 @@ namespace wallnote {
 namespace {
 
 constexpr int kDropFileLines = 11;
-
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr double kInt16Min = -32768, kInt16Max = 32767;
 constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;

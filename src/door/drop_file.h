@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/caller.h"
+#include "visit/caller.h"
 
 namespace wallnote {
 

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "terminal/link.h"
 #include "terminal/terminal.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 

@@ -9,8 +9,6 @@ namespace wallnote {
 class Terminal;
 class Link;
 
-inline constexpr const char* kErrorFile = "wallnote.bug";
-
 // "Error <code> at location <location>", each number with one blank in front.
 std::string ErrorText(int code, int location);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "testing/door_fixture.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "door/door.h"
 #include "sysop/activity_log.h"
+#include "visit/door.h"
 
 namespace wallnote {
 

@@ -2,9 +2,12 @@
 
 #include "board/colour_filters.h"
 #include "board/initialize.h"
-#include "door/door.h"
+#include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "visit/door.h"
+#include "visit/file_names.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 
@@ -21,14 +24,14 @@ void RunLogon(Door& door) {
   // Only a board without an assignment file is created anew. One that exists
   // but cannot be read (another node's user, a permission slip) must end in
   // an error, never in wiping every message.
-  if (!PathExists("wallnote.asn")) {
+  if (!PathExists(kAssignmentFile)) {
     t.SendLine("");
     t.SendLine("Initializing files...");
     CreateDataFiles(door);
     t.SendLine("");
   }
   LoadAssignments(t, door.assignments);
-  if (FileExists("wallnote.col")) {
+  if (FileExists(kFilterFile)) {
     t.SendLine("");
     t.SendLine("Reading in color filters...");
     LoadColourFilters(door.filters);

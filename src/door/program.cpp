@@ -6,6 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "devices/poll_key_wait.h"
+#include "devices/serial_link.h"
+#include "devices/standard_fds.h"
+#include "devices/stdio_link.h"
+#include "devices/tty_console.h"
 #include "display/random_display.h"
 #include "door/command_line.h"
 #include "door/door_mode.h"
@@ -13,12 +18,7 @@
 #include "door/fatal_error_handler.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
-#include "platform/poll_key_wait.h"
 #include "platform/random.h"
-#include "platform/serial_link.h"
-#include "platform/standard_fds.h"
-#include "platform/stdio_link.h"
-#include "platform/tty_console.h"
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "board/slots.h"
-#include "door/door.h"
 #include "ownership/assignment_table.h"
 #include "platform/number_text.h"
 #include "sysop/activity_log.h"
 #include "terminal/key_choice.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "board/slots.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
 #include "testing/door_fixture.h"
+#include "visit/file_names.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -3,11 +3,11 @@
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "terminal/terminal.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 namespace {
 
-constexpr const char* kAssignmentFile = "wallnote.asn";
 constexpr mode_t kOwnerOnly = 0600;
 
 void WriteAssignmentFile(const AssignmentTable& table) {

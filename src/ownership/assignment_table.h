@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/slots.h"
-#include "door/caller.h"
+#include "visit/caller.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 

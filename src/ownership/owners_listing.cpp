@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "board/slots.h"
-#include "door/door.h"
 #include "ownership/assignment_table.h"
+#include "platform/number_text.h"
 #include "terminal/pager.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/slots.h"
 #include "testing/door_fixture.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 namespace {

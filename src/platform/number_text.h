@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace wallnote {
@@ -16,5 +17,11 @@ std::int32_t NearestInteger(double value);
 
 // True when the nearest whole number to value lies in [low, high].
 bool FitsInteger(double value, double low, double high);
+
+// The letter case helpers of the door: only a to z and A to Z change, every
+// other byte (code page 437 letters included) stays as it is.
+char ToUpper(char c);
+char ToLower(char c);
+std::string UpperCase(std::string_view text);
 
 }  // namespace wallnote

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "terminal/terminal.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 

@@ -9,8 +9,6 @@ namespace wallnote {
 
 class Terminal;
 
-inline constexpr const char* kLogFile = "wallnote.log";
-
 // "MM-DD-YYYY @ HH:MM:SS " followed by the event text.
 std::string FormatLogLine(const DateTime& when, std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/door_fixture.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 namespace {

@@ -1,9 +1,10 @@
 #include "sysop/help.h"
 
-#include "door/door.h"
 #include "platform/files.h"
 #include "terminal/pager.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 

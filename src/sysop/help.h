@@ -4,8 +4,6 @@ namespace wallnote {
 
 struct Door;
 
-inline constexpr const char* kHelpFile = "wallnote.hlp";
-
 // The H command, open to every caller. Shows "Help", then wallnote.hlp as
 // stored (no pipe codes rendered), 22 lines a page with an empty line before
 // each MORE prompt, and waits for any key after "Press any key to

@@ -1,10 +1,11 @@
 #include "sysop/log_viewer.h"
 
-#include "door/door.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
 #include "terminal/pager.h"
 #include "terminal/terminal.h"
+#include "visit/door.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 namespace {

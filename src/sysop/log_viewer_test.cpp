@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "sysop/activity_log.h"
 #include "testing/door_fixture.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 namespace {

@@ -16,8 +16,6 @@ constexpr char kMask = '\xFE';
 // PC colour number (0-7) to its ANSI colour index.
 constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 int CenteringCount(std::size_t n) { return n >= 79 ? 0 : static_cast<int>((80 - n) / 2); }

@@ -3,13 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "door/caller.h"
-#include "door/door.h"
+#include "board/filter_table.h"
+#include "ownership/assignment_table.h"
 #include "terminal/terminal.h"
 #include "testing/fakes.h"
 #include "testing/memory_console.h"
 #include "testing/memory_link.h"
 #include "testing/scripted_key_wait.h"
+#include "visit/caller.h"
+#include "visit/configuration.h"
+#include "visit/door.h"
 
 namespace wallnote {
 
@@ -46,7 +49,7 @@ class DoorTest {
     caller.isSysop = caller.securityLevel >= config.sysopLevel;
     devices.terminal.SetGraphicsMode(caller.graphicsMode);
     door = std::make_unique<Door>(caller, config, devices.terminal, devices.link, devices.clock,
-                                  devices.random);
+                                  devices.random, assignments, filters);
     return *door;
   }
 
@@ -61,6 +64,8 @@ class DoorTest {
   Caller caller;
   Configuration config;
   TestDevices devices;
+  AssignmentTable assignments = DefaultAssignments();
+  FilterTable filters;
   std::unique_ptr<Door> door;
 };
 

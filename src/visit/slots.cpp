@@ -1,4 +1,4 @@
-#include "board/slots.h"
+#include "visit/slots.h"
 
 namespace wallnote {
 
@@ -10,13 +10,5 @@ int SlotNumber(char id) {
 char SlotId(int number) { return kSlotIds[static_cast<std::size_t>(number - 1)]; }
 
 std::string MessageFileName(char id) { return std::string("wallnote.an") + id; }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace wallnote

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_mode.h"
+#include "devices/key_decoder.h"
+#include "devices/terminal_mode.h"
 #include "terminal/console.h"
 
 namespace wallnote {

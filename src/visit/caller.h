@@ -23,11 +23,4 @@ struct Caller {
   bool isSysop = false;
 };
 
-// The four lines of wallnote.cfg (the first is not used).
-struct Configuration {
-  std::string newMessageFile;
-  double sysopLevel = 0;
-  int maxLines = 0;  // never negative
-};
-
 }  // namespace wallnote

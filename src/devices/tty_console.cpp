@@ -1,4 +1,4 @@
-#include "platform/tty_console.h"
+#include "devices/tty_console.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/cp437.h"
-#include "platform/signals.h"
+#include "devices/cp437.h"
+#include "devices/signals.h"
 
 namespace wallnote {
 namespace {

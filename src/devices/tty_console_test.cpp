@@ -1,4 +1,4 @@
-#include "platform/tty_console.h"
+#include "devices/tty_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/test_terminals.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/poll_key_wait.h"
+#include "devices/poll_key_wait.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "devices/signals.h"
+#include "devices/stdio_link.h"
+#include "devices/tty_console.h"
 #include "platform/failures.h"
-#include "platform/signals.h"
-#include "platform/stdio_link.h"
-#include "platform/test_terminals.h"
-#include "platform/tty_console.h"
 #include "terminal/local_link.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

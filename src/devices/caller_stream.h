@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_mode.h"
+#include "devices/terminal_mode.h"
 
 namespace wallnote {
 

@@ -1,4 +1,4 @@
-#include "platform/standard_fds.h"
+#include "devices/standard_fds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

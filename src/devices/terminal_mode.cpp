@@ -1,4 +1,4 @@
-#include "platform/terminal_mode.h"
+#include "devices/terminal_mode.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -17,7 +17,4 @@ char SlotId(int number);
 // "wallnote.an" followed by the id: wallnote.an0 to wallnote.anZ.
 std::string MessageFileName(char id);
 
-// Upper-cases the letters a to z and leaves every other byte alone.
-std::string UpperCase(std::string_view text);
-
 }  // namespace wallnote

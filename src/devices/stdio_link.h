@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "platform/caller_stream.h"
-#include "platform/terminal_mode.h"
+#include "devices/caller_stream.h"
+#include "devices/terminal_mode.h"
 #include "terminal/link.h"
 
 namespace wallnote {

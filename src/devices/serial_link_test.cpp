@@ -1,4 +1,4 @@
-#include "platform/serial_link.h"
+#include "devices/serial_link.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/failures.h"
-#include "platform/test_terminals.h"
+#include "testing/test_terminals.h"
 
 namespace wallnote {
 namespace {

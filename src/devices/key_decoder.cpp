@@ -1,8 +1,8 @@
-#include "platform/key_decoder.h"
+#include "devices/key_decoder.h"
 
 #include <cstddef>
 
-#include "platform/cp437.h"
+#include "devices/cp437.h"
 
 namespace wallnote {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/stdio_link.h"
+#include "devices/stdio_link.h"
 
 #include <termios.h>
 

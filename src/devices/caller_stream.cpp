@@ -1,4 +1,4 @@
-#include "platform/caller_stream.h"
+#include "devices/caller_stream.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "devices/signals.h"
 #include "platform/failures.h"
-#include "platform/signals.h"
 
 namespace wallnote {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/serial_link.h"
+#include "devices/serial_link.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "devices/signals.h"
 #include "platform/failures.h"
-#include "platform/signals.h"
 
 namespace wallnote {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/poll_key_wait.h"
+#include "devices/poll_key_wait.h"
 
 #include <poll.h>
 
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "devices/signals.h"
 #include "platform/failures.h"
-#include "platform/signals.h"
 
 namespace wallnote {
 

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace wallnote {
+
+// The door's own files, all in the board folder (the current directory). The
+// message files are named by MessageFileName in visit/slots.h.
+inline constexpr const char* kConfigFile = "wallnote.cfg";
+inline constexpr const char* kAssignmentFile = "wallnote.asn";
+inline constexpr const char* kFilterFile = "wallnote.col";
+inline constexpr const char* kLogFile = "wallnote.log";
+inline constexpr const char* kErrorFile = "wallnote.bug";
+inline constexpr const char* kHelpFile = "wallnote.hlp";
+
+}  // namespace wallnote
