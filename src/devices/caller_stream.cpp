@@ -126,10 +126,19 @@ void CallerStream::FlushBestEffort() noexcept {
 }
 
 bool CallerStream::DataWaiting() {
-  if (readPosition_ < received_.size()) return true;
+  if (HasReadAhead()) return true;
   if (gone_) throw HangUp();
   if (inFd_ < 0) return false;
   return ReadReady(kReadPiece);
+}
+
+bool CallerStream::ReadArrived() {
+  if (HasReadAhead()) return true;
+  if (gone_) throw HangUp();
+  if (inFd_ < 0) return false;
+  // A hang-up the wait reported reads as an end of file or an error, which
+  // counts as the caller gone as it does below.
+  return ReadOnce(kReadPiece);
 }
 
 unsigned char CallerStream::ReadChar() {
@@ -197,6 +206,10 @@ bool CallerStream::ReadReady(std::size_t limit) {
   if ((ready.revents & POLLNVAL) != 0) Failed(EBADF);
   // A hang-up or an error with nothing left to read: the caller has gone.
   if ((ready.revents & POLLIN) == 0) Lost();
+  return ReadOnce(limit);
+}
+
+bool CallerStream::ReadOnce(std::size_t limit) {
   char buffer[kReadPiece];
   const ssize_t n = read(inFd_, buffer, std::min(limit, sizeof buffer));
   if (n > 0) {

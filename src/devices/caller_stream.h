@@ -44,6 +44,11 @@ class CallerStream {
 
   // True when a received byte is buffered or can be read without waiting.
   bool DataWaiting();
+  // True when a received byte is buffered; no system call.
+  bool HasReadAhead() const { return readPosition_ < received_.size(); }
+  // After poll() reported the input ready: true when a byte is buffered,
+  // otherwise reads once without asking poll() again.
+  bool ReadArrived();
   // The oldest buffered byte; only after DataWaiting returned true.
   unsigned char ReadChar();
   // Drops the buffered bytes.
@@ -63,6 +68,8 @@ class CallerStream {
   // Reads at most limit bytes once if poll() says it will not block; false
   // when nothing came.
   bool ReadReady(std::size_t limit);
+  // Reads at most limit bytes once; false when nothing came.
+  bool ReadOnce(std::size_t limit);
   // After the bytes that had arrived were dropped: throws HangUp when the
   // other end has closed, without reading anything that came since.
   void NoticeEnd();

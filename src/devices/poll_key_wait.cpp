@@ -11,22 +11,25 @@
 
 namespace wallnote {
 
-void PollKeyWait::WaitForInput() {
+KeySource PollKeyWait::WaitForInput(int timeoutMs) {
   std::array<pollfd, 2> fds{};
+  std::array<KeySource, 2> sources{};
   std::array<ErrorLocation, 2> locations{};
   std::size_t count = 0;
   // The local keyboard goes first, as everywhere keys are taken.
   if (const int fd = console_.InputFd(); fd >= 0) {
     fds[count] = pollfd{fd, POLLIN, 0};
+    sources[count] = KeySource::kConsole;
     locations[count++] = ErrorLocation::kConsoleIo;
   }
   if (const int fd = link_.InputFd(); fd >= 0) {
     fds[count] = pollfd{fd, POLLIN, 0};
+    sources[count] = KeySource::kLink;
     locations[count++] = ErrorLocation::kLinkIo;
   }
   if (count == 0) throw HangUp();
 
-  if (PollUnlessStopped(std::span(fds.data(), count), -1) < 0) {
+  if (PollUnlessStopped(std::span(fds.data(), count), timeoutMs) < 0) {
     ThrowErrno(ErrorLocation::kInternal);
   }
   for (std::size_t i = 0; i < count; ++i) {
@@ -36,6 +39,11 @@ void PollKeyWait::WaitForInput() {
       ThrowErrno(locations[i]);
     }
   }
+  // An end of file or a hang-up counts as ready too: the read reports it.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (fds[i].revents != 0) return sources[i];
+  }
+  return KeySource::kTimeout;
 }
 
 }  // namespace wallnote

@@ -33,40 +33,59 @@ class PollKeyWaitOnPipes : public ::testing::Test {
   PollKeyWait wait{console, link};
 };
 
-TEST_F(PollKeyWaitOnPipes, ReturnsWhenTheKeyboardHasAKey) {
+TEST_F(PollKeyWaitOnPipes, ReportsTheKeyboardWhenItHasAKey) {
   WriteAll(keyboard.writeEnd(), "s");
-  wait.WaitForInput();
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), "s");
 }
 
-TEST_F(PollKeyWaitOnPipes, ReturnsWhenTheCallerSent) {
-  WriteAll(fromCaller.writeEnd(), "c");
-  wait.WaitForInput();
-  ASSERT_TRUE(link.DataWaiting());
+TEST_F(PollKeyWaitOnPipes, ReportsTheLineWhenTheCallerSent) {
+  WriteAll(fromCaller.writeEnd(), "cd");
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
+  ASSERT_TRUE(link.ReadArrived());
   EXPECT_EQ(link.ReadChar(), 'c');
+  EXPECT_TRUE(link.HasReadAhead());
+  EXPECT_EQ(link.ReadChar(), 'd');
+  EXPECT_FALSE(link.HasReadAhead());
 }
 
-TEST_F(PollKeyWaitOnPipes, ReturnsAtTheCallersEndSoTheLinkCanReportIt) {
+TEST_F(PollKeyWaitOnPipes, ReportsTheKeyboardFirstWhenBothAreReady) {
+  WriteAll(fromCaller.writeEnd(), "c");
+  WriteAll(keyboard.writeEnd(), "s");
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
+  EXPECT_EQ(console.ReadKey(), "s");
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
+}
+
+TEST_F(PollKeyWaitOnPipes, ReportsATimeoutWhenNothingArrives) {
+  EXPECT_EQ(wait.WaitForInput(0), KeySource::kTimeout);
+  EXPECT_EQ(wait.WaitForInput(20), KeySource::kTimeout);
+  WriteAll(fromCaller.writeEnd(), "c");
+  EXPECT_EQ(wait.WaitForInput(0), KeySource::kLink);
+}
+
+TEST_F(PollKeyWaitOnPipes, ReportsTheCallersEndSoTheLinkCanReportIt) {
   fromCaller.CloseWrite();
-  wait.WaitForInput();
-  EXPECT_THROW(link.DataWaiting(), HangUp);
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
+  EXPECT_THROW(link.ReadArrived(), HangUp);
 }
 
 TEST_F(PollKeyWaitOnPipes, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
   keyboard.CloseWrite();
-  wait.WaitForInput();
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), std::nullopt);
   EXPECT_EQ(console.InputFd(), -1);
   WriteAll(fromCaller.writeEnd(), "c");
-  wait.WaitForInput();
-  EXPECT_TRUE(link.DataWaiting());
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
+  EXPECT_TRUE(link.ReadArrived());
 }
 
 TEST(PollKeyWait, WithNothingToWaitOnIsAHangUp) {
   NoConsole console;
   LocalLink link;
   PollKeyWait wait(console, link);
-  EXPECT_THROW(wait.WaitForInput(), HangUp);
+  EXPECT_THROW(wait.WaitForInput(-1), HangUp);
+  EXPECT_THROW(wait.WaitForInput(0), HangUp);
 }
 
 TEST(PollKeyWait, LocalModeWithTheKeyboardAtEndOfFileIsAHangUp) {
@@ -76,9 +95,10 @@ TEST(PollKeyWait, LocalModeWithTheKeyboardAtEndOfFileIsAHangUp) {
   TtyConsole console(keyboard.readEnd(), screen.writeEnd());
   LocalLink link;
   PollKeyWait wait(console, link);
-  wait.WaitForInput();  // the end of file shows as readable once
+  // The end of file shows as readable once.
+  EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), std::nullopt);
-  EXPECT_THROW(wait.WaitForInput(), HangUp);
+  EXPECT_THROW(wait.WaitForInput(-1), HangUp);
 }
 
 // Signal handlers belong to the process, so each of these runs in a child
@@ -102,7 +122,7 @@ void SendFromAnotherProcess(int number) {
   NoConsole console;
   PollKeyWait wait(console, link);
   try {
-    wait.WaitForInput();
+    wait.WaitForInput(-1);
   } catch (const HangUp&) {
     _exit(StopRequested() ? 0 : 2);
   }

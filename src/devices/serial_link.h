@@ -55,6 +55,8 @@ class SerialLink final : public Link {
   void FlushInput() override;
   bool DataWaiting() override { return stream_.DataWaiting(); }
   unsigned char ReadChar() override { return stream_.ReadChar(); }
+  bool HasReadAhead() const override { return stream_.HasReadAhead(); }
+  bool ReadArrived() override { return stream_.ReadArrived(); }
   void ClosePort() override;
   void FlushOutput() override { stream_.Flush(); }
   int InputFd() const override { return fd_; }

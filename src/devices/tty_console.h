@@ -45,6 +45,7 @@ class TtyConsole final : public Console {
   // kEscapePauseMs for the rest of a started key sequence, and returns the
   // oldest decoded key.
   std::optional<std::string> ReadKey() override;
+  bool HasReadAhead() const override { return decoder_.HasKey() || decoder_.Pending(); }
   void Flush() override;
   int InputFd() const override { return keyboardOpen_ ? inFd_ : -1; }
 

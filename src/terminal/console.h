@@ -21,6 +21,9 @@ class Console {
   // Returns a waiting key without blocking: one byte for a character, two bytes
   // (0 and the scan code) for a key without one.
   virtual std::optional<std::string> ReadKey() = 0;
+  // True when bytes read from the keyboard earlier (a key, or the start of
+  // one) are held for ReadKey. Asks the system nothing.
+  virtual bool HasReadAhead() const = 0;
   virtual void Flush() = 0;
   // The descriptor that becomes readable when the sysop types, or -1 when there
   // is no keyboard (or it has reached end of file).
@@ -36,6 +39,7 @@ class NoConsole final : public Console {
   void NewLine() override {}
   void Backspace() override {}
   std::optional<std::string> ReadKey() override { return std::nullopt; }
+  bool HasReadAhead() const override { return false; }
   void Flush() override {}
   int InputFd() const override { return -1; }
 };

@@ -5,10 +5,10 @@
 
 namespace wallnote {
 
-// The caller's line: the serial driver's six operations, plus the two things a
+// The caller's line: the serial driver's six operations, plus what a
 // buffered, poll-driven implementation needs (writing out what SendString has
-// collected, and the descriptor to wait on). A lost caller makes any operation
-// throw HangUp.
+// collected, the descriptor to wait on, and reading once the wait has found
+// the line ready). A lost caller makes any operation throw HangUp.
 class Link {
  public:
   virtual ~Link() = default;
@@ -34,6 +34,13 @@ class Link {
   virtual void FlushOutput() = 0;
   // The descriptor that becomes readable when the caller sends, or -1.
   virtual int InputFd() const = 0;
+  // True when bytes read from the line earlier are held for ReadChar. Asks
+  // the system nothing.
+  virtual bool HasReadAhead() const = 0;
+  // For when a wait has just reported InputFd ready: reads what has arrived,
+  // without asking first whether anything has, and returns true when
+  // ReadChar has a byte to give (at once when bytes are already held).
+  virtual bool ReadArrived() = 0;
 };
 
 }  // namespace wallnote

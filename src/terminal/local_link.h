@@ -15,6 +15,8 @@ class LocalLink final : public Link {
   void ClosePort() override {}
   void FlushOutput() override {}
   int InputFd() const override { return -1; }
+  bool HasReadAhead() const override { return false; }
+  bool ReadArrived() override { return false; }
 };
 
 }  // namespace wallnote

@@ -1,5 +1,6 @@
 #include "terminal/terminal.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -89,16 +90,38 @@ void Terminal::DisplayFile(std::string_view baseName) {
 
 std::string Terminal::NextKey() {
   for (;;) {
-    if (std::optional<std::string> key = console_.ReadKey()) return *key;
-    while (link_.DataWaiting()) {
-      unsigned char c = link_.ReadChar();
-      bool followsCr = lastLinkByteWasCr_;
-      lastLinkByteWasCr_ = c == '\r';
-      if (followsCr && (c == '\n' || c == '\0')) continue;
-      return std::string(1, static_cast<char>(c));
+    // What was read earlier and not handed out yet needs no wait. The local
+    // keyboard still goes first: a key the sysop presses while a burst from
+    // the caller is being taken comes before the rest of the burst.
+    if (console_.HasReadAhead() || link_.HasReadAhead()) {
+      if (std::optional<std::string> key = console_.ReadKey()) return *key;
+      if (std::optional<std::string> key = TakeLinkByte()) return *key;
     }
-    wait_.WaitForInput();
+    // Only the side the wait found ready is read.
+    switch (wait_.WaitForInput(-1)) {
+      case KeySource::kConsole:
+        if (std::optional<std::string> key = console_.ReadKey()) return *key;
+        break;
+      case KeySource::kLink:
+        if (link_.ReadArrived()) {
+          if (std::optional<std::string> key = TakeLinkByte()) return *key;
+        }
+        break;
+      case KeySource::kTimeout:
+        break;
+    }
   }
+}
+
+std::optional<std::string> Terminal::TakeLinkByte() {
+  while (link_.HasReadAhead()) {
+    const unsigned char c = link_.ReadChar();
+    const bool followsCr = lastLinkByteWasCr_;
+    lastLinkByteWasCr_ = c == '\r';
+    if (followsCr && (c == '\n' || c == '\0')) continue;
+    return std::string(1, static_cast<char>(c));
+  }
+  return std::nullopt;
 }
 
 std::string Terminal::GetKey() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ class Terminal {
  private:
   // The next key, without dropping type-ahead or flushing first.
   std::string NextKey();
+  // The oldest byte already read from the caller's line, less the second
+  // byte of a telnet Enter; nothing when no such byte is held.
+  std::optional<std::string> TakeLinkByte();
 
   Link& link_;
   Console& console_;

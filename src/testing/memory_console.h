@@ -26,6 +26,7 @@ class MemoryConsole final : public Console {
   void NewLine() override;
   void Backspace() override;
   std::optional<std::string> ReadKey() override;
+  bool HasReadAhead() const override { return !keys_.empty(); }
   void Flush() override {}
   int InputFd() const override { return -1; }
 

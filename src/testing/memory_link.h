@@ -26,6 +26,8 @@ class MemoryLink final : public Link {
   void ClosePort() override { ++closeCount_; }
   void FlushOutput() override { ++outputFlushes_; }
   int InputFd() const override { return -1; }
+  bool HasReadAhead() const override { return !received_.empty(); }
+  bool ReadArrived() override { return !received_.empty(); }
 
   // Makes bytes arrive from the caller, as one burst.
   void Arrive(std::string_view bytes) { received_ += bytes; }

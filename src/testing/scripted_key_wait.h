@@ -10,8 +10,9 @@
 namespace wallnote {
 
 // A key wait that never blocks: each wait delivers the next scripted burst,
-// from the caller or the local keyboard. When the script is used up the caller
-// has gone (HangUp), so a scripted visit always ends.
+// from the caller or the local keyboard, and reports where it went. When the
+// script is used up the caller has gone (HangUp), so a scripted visit always
+// ends.
 class ScriptedKeyWait final : public KeyWait {
  public:
   ScriptedKeyWait(MemoryConsole& console, MemoryLink& link) : console_(console), link_(link) {}
@@ -22,14 +23,17 @@ class ScriptedKeyWait final : public KeyWait {
   ScriptedKeyWait& Local(std::string key);
   // Each byte of text as its own burst from the caller, one per wait.
   ScriptedKeyWait& Type(std::string_view text);
+  // Nothing arrives: a wait with a time limit ends with kTimeout. A wait
+  // without one outlasts the silence and takes the next burst.
+  ScriptedKeyWait& Silence();
 
-  void WaitForInput() override;
+  KeySource WaitForInput(int timeoutMs) override;
   int waits() const { return waits_; }
   bool empty() const { return script_.empty(); }
 
  private:
   struct Burst {
-    bool local;
+    KeySource source;
     std::string bytes;
   };
   MemoryConsole& console_;
