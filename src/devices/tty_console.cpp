@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "devices/cp437.h"
+#include "platform/cp437.h"
 #include "devices/signals.h"
 
 namespace wallnote {

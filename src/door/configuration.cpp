@@ -12,13 +12,25 @@ Configuration ParseConfiguration(const std::vector<std::string>& lines) {
   config.sysopLevel = ReadNumber(lines[2]);
   std::int32_t maxLines = NearestInteger(ReadNumber(lines[3]));
   config.maxLines = maxLines < 0 ? 0 : maxLines;
+  config.versionsKept =
+      ParseVersionsKept(lines.size() > 5 ? std::optional<std::string>(lines[5]) : std::nullopt);
   return config;
+}
+
+int ParseVersionsKept(const std::optional<std::string>& line) {
+  if (!line || !StartsWithNumber(*line)) return kDefaultVersionsKept;
+  const double value = ReadNumber(*line);
+  // A negative count is no count a sysop means; keeping versions loses nothing.
+  if (value < 0) return kDefaultVersionsKept;
+  return NearestInteger(value);
 }
 
 Configuration ReadConfiguration() {
   LineReader reader(kConfigFile, ErrorLocation::kConfigFile);
   std::vector<std::string> lines;
   for (int i = 0; i < 4; ++i) lines.push_back(reader.Required());
+  std::string optional;
+  for (int i = 4; i < 6 && reader.Next(optional); ++i) lines.push_back(optional);
   return ParseConfiguration(lines);
 }
 

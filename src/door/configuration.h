@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,17 @@
 
 namespace wallnote {
 
-// The configuration from the four lines of wallnote.cfg. A negative line
-// count acts as 0.
+// The configuration from the lines of wallnote.cfg (at least four). A negative
+// line count acts as 0.
 Configuration ParseConfiguration(const std::vector<std::string>& lines);
 
-// Reads wallnote.cfg; fewer than four lines is fatal.
+// The versions kept per slot, from line 6 of wallnote.cfg: a whole number, 0
+// for none. A missing or empty line, or one that is not a number or is
+// negative, keeps the default.
+int ParseVersionsKept(const std::optional<std::string>& line);
+
+// Reads wallnote.cfg; fewer than four lines is fatal, the later lines are
+// optional.
 Configuration ReadConfiguration();
 
 }  // namespace wallnote

@@ -3,13 +3,41 @@
 #include <ctime>
 
 namespace wallnote {
+namespace {
 
-DateTime SystemClock::Now() {
-  std::time_t now = std::time(nullptr);
+DateTime FromTm(const std::tm& t) {
+  return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+}  // namespace
+
+DateTime SystemClock::Now() { return LocalDateTime(UnixTime()); }
+
+std::int64_t SystemClock::UnixTime() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+DateTime UtcDateTime(std::int64_t unixTime) {
+  std::time_t when = static_cast<std::time_t>(unixTime);
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  return FromTm(utc);
+}
+
+DateTime LocalDateTime(std::int64_t unixTime) {
+  std::time_t when = static_cast<std::time_t>(unixTime);
   std::tm local{};
-  localtime_r(&now, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     local.tm_sec};
+  localtime_r(&when, &local);
+  return FromTm(local);
+}
+
+std::int64_t UnixTimeOfUtc(const DateTime& utc) {
+  std::tm t{};
+  t.tm_year = utc.year - 1900;
+  t.tm_mon = utc.month - 1;
+  t.tm_mday = utc.day;
+  t.tm_hour = utc.hour;
+  t.tm_min = utc.minute;
+  t.tm_sec = utc.second;
+  return static_cast<std::int64_t>(timegm(&t));
 }
 
 }  // namespace wallnote

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace wallnote {
 
 struct DateTime {
@@ -11,21 +13,30 @@ struct DateTime {
   int second = 0;
 };
 
-// The date and time of day, as the log lines and the random seeds need them.
+// The date and time of day, as the log lines and the random seeds need them,
+// and the moment as seconds since 1970 UTC, which names kept versions.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual DateTime Now() = 0;
+  virtual std::int64_t UnixTime() = 0;
 };
 
 // The machine's local time.
 class SystemClock final : public Clock {
  public:
   DateTime Now() override;
+  std::int64_t UnixTime() override;
 };
 
 inline int SecondsSinceMidnight(const DateTime& t) {
   return t.hour * 3600 + t.minute * 60 + t.second;
 }
+
+// A moment as the date and time in UTC, and in the machine's time zone.
+DateTime UtcDateTime(std::int64_t unixTime);
+DateTime LocalDateTime(std::int64_t unixTime);
+// The moment a UTC date and time name.
+std::int64_t UnixTimeOfUtc(const DateTime& utc);
 
 }  // namespace wallnote

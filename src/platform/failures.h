@@ -25,6 +25,8 @@ enum class ErrorLocation : int {
   kSerialOpen = 13,
   kLinkIo = 14,
   kConsoleIo = 15,
+  kHistory = 20,
+  kBoardPage = 21,
   kInternal = 99,
 };
 

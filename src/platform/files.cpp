@@ -125,6 +125,37 @@ std::string LineReader::Required() {
   return line;
 }
 
+std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
+                                           std::int64_t* modified) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) throw FatalError(error_code::kPathFileAccess, location);
+    ThrowErrno(location);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FatalError(error_code::kPathFileAccess, location);
+  }
+  if (modified != nullptr) *modified = static_cast<std::int64_t>(info.st_mtime);
+  std::string bytes;
+  char chunk[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      throw FatalError(ErrorCodeFromErrno(err), location);
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
                          mode_t mode) {
   std::string temporary = name + "." + std::to_string(::getpid()) + ".tmp";

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,13 @@ class LineReader {
   std::size_t position_ = 0;
   bool eof_ = false;
 };
+
+// The whole of a regular file, read without following a symlink and without
+// blocking on a FIFO, with its modification time (seconds since 1970) when
+// asked. Nothing when it does not exist; any other failure, a symlink or a
+// file that is not regular included, throws FatalError with the location.
+std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
+                                           std::int64_t* modified = nullptr);
 
 // Replaces the file with content, or leaves the old file untouched: the bytes
 // go to a temporary file beside it (named with the process id, so nodes never

@@ -34,6 +34,14 @@ double ReadNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool StartsWithNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 bool FitsInteger(double value, double low, double high) {
   double rounded = std::nearbyint(value);
   return rounded >= low && rounded <= high;

@@ -11,6 +11,10 @@ namespace wallnote {
 // a number reads as 0.
 double ReadNumber(std::string_view text);
 
+// True when text, after leading blanks, starts with a number ReadNumber takes:
+// an optional sign and at least one digit, before or after a decimal point.
+bool StartsWithNumber(std::string_view text);
+
 // The nearest whole number, halves going to the even neighbour, clamped to the
 // range of a 32-bit integer.
 std::int32_t NearestInteger(double value);

@@ -16,16 +16,33 @@ bool PipeAt(std::string_view line, std::size_t p) {
   return p >= 1 && p <= line.size() && line[p - 1] == '|';
 }
 
+class TerminalSink final : public PipeColourSink {
+ public:
+  explicit TerminalSink(Terminal& terminal) : terminal_(terminal) {}
+  void SetColor(int fg, int bg) override { terminal_.SetColor(fg, bg); }
+  void Text(std::string_view text) override { terminal_.SendText(text); }
+
+ private:
+  Terminal& terminal_;
+};
+
+class PlainSink final : public PipeColourSink {
+ public:
+  void SetColor(int, int) override {}
+  void Text(std::string_view text) override { text_ += text; }
+  std::string text_;
+};
+
 }  // namespace
 
-void RenderLine(Terminal& terminal, std::string_view line) {
+void WalkPipeColours(std::string_view line, PipeColourSink& sink) {
   int rememberedFg = 0;
   int rememberedBg = 0;
   const std::size_t n = line.size();
   std::size_t textStart = 0;  // 0-based start of the run of plain text not yet sent
   std::size_t textLength = 0;
   auto sendText = [&] {
-    if (textLength > 0) terminal.SendText(line.substr(textStart, textLength));
+    if (textLength > 0) sink.Text(line.substr(textStart, textLength));
     textLength = 0;
   };
   auto addText = [&](std::size_t p) {
@@ -44,20 +61,31 @@ void RenderLine(Terminal& terminal, std::string_view line) {
     double v = NumberAfter(line, p);
     if (v > -1 && v < 16) {
       rememberedFg = NearestInteger(v);
-      terminal.SetColor(rememberedFg, rememberedBg);
+      sink.SetColor(rememberedFg, rememberedBg);
       p += 2;
     }
     v = NumberAfter(line, p);
     if (PipeAt(line, p) && v <= 23) {
       rememberedBg = NearestInteger(v) - 16;
-      terminal.SetColor(rememberedFg, rememberedBg);
+      sink.SetColor(rememberedFg, rememberedBg);
       p += 2;
     }
     v = NumberAfter(line, p);
-    if (PipeAt(line, p) && v > 23) terminal.SendText("|");
+    if (PipeAt(line, p) && v > 23) sink.Text("|");
   }
   sendText();
+}
+
+void RenderLine(Terminal& terminal, std::string_view line) {
+  TerminalSink sink(terminal);
+  WalkPipeColours(line, sink);
   terminal.SendLine("");
+}
+
+std::string PlainText(std::string_view line) {
+  PlainSink sink;
+  WalkPipeColours(line, sink);
+  return std::move(sink.text_);
 }
 
 }  // namespace wallnote

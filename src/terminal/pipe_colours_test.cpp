@@ -47,6 +47,11 @@ TEST(RenderLineTest, PlainCallersGetTheTextWithoutCodes) {
   EXPECT_EQ(Rendered("|11Hi |12there|99", 0), "Hi there|99\r\n");
 }
 
+TEST(PlainTextTest, TakesEveryCodeOutAndKeepsWhatIsShown) {
+  EXPECT_EQ(PlainText("|11Hi |12there|99|1|17a|bcd"), "Hi there|99ad");
+  EXPECT_EQ(PlainText("abc|1"), "abc|1");
+}
+
 TEST(RenderLineTest, LocalScreenShowsTheColours) {
   TestDevices d;
   RenderLine(d.terminal, "|14A|17B");

@@ -9,11 +9,12 @@
 
 namespace wallnote {
 
-// Always the same moment.
+// Always the same moment; its date and time are taken as UTC for UnixTime.
 class FixedClock final : public Clock {
  public:
   explicit FixedClock(DateTime now = DateTime{1993, 11, 5, 21, 15, 2}) : now_(now) {}
   DateTime Now() override { return now_; }
+  std::int64_t UnixTime() override { return UnixTimeOfUtc(now_); }
   void Set(DateTime now) { now_ = now; }
 
  private:

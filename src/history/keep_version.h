@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wallnote {
+
+class Clock;
+
+// A slot's message file as it stood before a write replaced it.
+struct PriorMessage {
+  std::string bytes;
+  std::int64_t modified = 0;  // seconds since 1970
+};
+
+// What the history needs to know about one write of a message file.
+struct MessageWrite {
+  char slotId = '0';
+  std::optional<PriorMessage> prior;  // nothing when there was no file
+  bool priorUnreadable = false;       // there was one, and it could not be read
+};
+
+// Reads the slot's message file before it is replaced. Never fails: a file
+// that cannot be read is noted, so that its history is reported as not kept.
+MessageWrite BeforeMessageWrite(char slotId);
+
+// Keeps the message file just written as the slot's next version, in
+// history/. When the slot holds no copy of what the file held before, that is
+// kept first, dated by its modification time, so nothing is lost at the
+// first save of a board older than its history. Then the slot keeps at most
+// versionsKept versions (0: nothing is kept and history/ is not touched). A
+// version that cannot be kept never fails the write: the log gets
+// "*** HISTORY NOT KEPT: MESSAGE " and the slot id, and true means kept.
+bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
+                 std::string_view written);
+
+}  // namespace wallnote

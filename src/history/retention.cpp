@@ -1,0 +1,34 @@
+#include "history/retention.h"
+
+#include <algorithm>
+
+namespace wallnote {
+
+std::vector<std::size_t> VersionsToDrop(const std::vector<std::string>& authors, int versionsKept) {
+  const std::size_t count = authors.size();
+  const std::size_t keep = versionsKept < 1 ? 1 : static_cast<std::size_t>(versionsKept);
+  if (count <= keep) return {};
+  const std::size_t latest = count - 1;
+  std::size_t spared = count;  // none
+  for (std::size_t i = latest; i-- > 0;) {
+    if (authors[i] != authors[latest]) {
+      spared = i;
+      break;
+    }
+  }
+  std::size_t toDrop = count - keep;
+  std::vector<std::size_t> dropped;
+  for (std::size_t i = 0; i < latest && toDrop > 0; ++i) {
+    if (i == spared) continue;
+    dropped.push_back(i);
+    --toDrop;
+  }
+  if (toDrop > 0 && spared < count) {
+    // Room for the latest version alone.
+    dropped.push_back(spared);
+    std::sort(dropped.begin(), dropped.end());
+  }
+  return dropped;
+}
+
+}  // namespace wallnote
