@@ -2,6 +2,7 @@
 
 #include "board/field_reader.h"
 #include "platform/number_text.h"
+#include "terminal/pager.h"
 #include "terminal/terminal.h"
 #include "visit/door.h"
 #include "visit/file_names.h"
@@ -68,13 +69,7 @@ void ShowFilterList(Terminal& terminal, const FilterTable& table) {
       terminal.SendLine("This is a line from a message using the " + filter.name +
                         " color filter.");
     }
-    if (i + 1 == count) break;
-    terminal.SendLine("");
-    terminal.SetColor(15, 0);
-    terminal.SendText("Press S to stop or any other key to continue...");
-    const std::string key = terminal.GetKey();
-    terminal.SendLine("");
-    if (key == "S" || key == "s") return;
+    if (i + 1 == count || AskStopOrContinue(terminal)) return;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "terminal/key_choice.h"
+#include "terminal/pager.h"
 #include "terminal/pipe_colours.h"
 #include "terminal/terminal.h"
 #include "visit/door.h"
@@ -38,13 +39,7 @@ void ReadMessages(Door& door) {
   t.SendLine(pausing ? "Read All" : "Read Nonstop");
   for (char id : kSlotIds) {
     ShowMessage(t, id);
-    if (!pausing) continue;
-    t.SendLine("");
-    t.SetColor(15, 0);
-    t.SendText("Press S to stop or any other key to continue...");
-    std::string answer = t.GetKey();
-    t.SendLine("");
-    if (answer == "S" || answer == "s") return;
+    if (pausing && AskStopOrContinue(t)) return;
   }
 }
 

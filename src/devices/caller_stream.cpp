@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <span>
 
 #include "devices/signals.h"
 #include "platform/failures.h"
@@ -14,13 +14,10 @@
 namespace wallnote {
 namespace {
 
-constexpr std::size_t kReadPiece = 4096;
 // What FlushInput reads and drops at most: a line that never stops sending
 // must not keep the door there, and what comes after is type-ahead for the
 // next wait anyway.
 constexpr std::size_t kDropLimit = 1 << 20;
-// On the way out, a line that takes no byte for this long is given up.
-constexpr int kStuckMs = 500;
 
 bool MeansCallerGone(int err) {
   switch (err) {
@@ -61,15 +58,37 @@ void CallerStream::Detach() {
 void CallerStream::Queue(std::string_view bytes) {
   if (gone_ || out_.fd() < 0) return;
   queue_ += bytes;
-  if (queue_.size() >= kQueueLimit) Flush();
+  if (queue_.size() >= kOutputLimit) Flush();
 }
 
-std::size_t CallerStream::NextPiece(std::size_t written) const {
-  const std::size_t left = queue_.size() - written;
-  // A blocking descriptor gets pieces of at most PIPE_BUF, so that a piece
-  // written after poll() reported room does not block on a pipe.
-  return out_.mayBlock() ? std::min<std::size_t>(left, PIPE_BUF) : left;
-}
+// Waits for room as long as the line needs; a stop signal ends the wait and
+// a sign that the caller has gone ends the flush.
+struct CallerStream::StrictFlush {
+  CallerStream& stream;
+  bool WaitForRoom(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    if (PollUnlessStopped(std::span(&ready, 1), -1) < 0) stream.Failed(errno);
+    if ((ready.revents & POLLNVAL) != 0) stream.Failed(EBADF);
+    if ((ready.revents & (POLLHUP | POLLERR)) != 0) stream.Lost();
+    return true;
+  }
+  void Wrote() {}
+  [[noreturn]] void Failed(int err) { stream.Failed(err); }
+  // The BBS saying the caller has gone.
+  [[noreturn]] void Stopped() { stream.Lost(); }
+};
+
+// Never throws, and gives up on a line that takes nothing for kStallMs, or
+// at the first failure or stop signal.
+struct CallerStream::BestEffortFlush {
+  static bool WaitForRoom(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    return poll(&ready, 1, kStallMs) > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  }
+  static void Wrote() {}
+  static void Failed(int) {}
+  static void Stopped() {}
+};
 
 void CallerStream::Flush() {
   if (gone_ || out_.fd() < 0) {
@@ -85,42 +104,16 @@ void CallerStream::Flush() {
     ~DropWritten() { queue.erase(0, std::min(written, queue.size())); }
   } dropWritten{queue_, written};
 
-  while (written < queue_.size()) {
-    pollfd ready{out_.fd(), POLLOUT, 0};
-    if (PollUnlessStopped(std::span(&ready, 1), -1) < 0) Failed(errno);
-    if ((ready.revents & POLLNVAL) != 0) Failed(EBADF);
-    if ((ready.revents & (POLLHUP | POLLERR)) != 0) Lost();
-    const ssize_t n = out_.Write(queue_.data() + written, NextPiece(written));
-    if (n > 0) {
-      written += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      Failed(EIO);
-    } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-      Failed(errno);
-    }
-    // A stop signal during the write (which it may have cut short or ended
-    // with EINTR) is the BBS saying the caller has gone.
-    if (StopRequested()) Lost();
-  }
+  if (StopRequested()) Lost();
+  StrictFlush policy{*this};
+  WriteOut(out_, queue_, written, policy);
 }
 
 void CallerStream::FlushBestEffort() noexcept {
-  if (gone_ || out_.fd() < 0 || StopRequested()) {
-    queue_.clear();
-    return;
-  }
-  std::size_t written = 0;
-  while (written < queue_.size()) {
-    pollfd ready{out_.fd(), POLLOUT, 0};
-    if (poll(&ready, 1, kStuckMs) <= 0) break;
-    if ((ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
-    const ssize_t n = out_.Write(queue_.data() + written, NextPiece(written));
-    if (n > 0) {
-      written += static_cast<std::size_t>(n);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      break;
-    }
-    if (StopRequested()) break;
+  if (!gone_ && out_.fd() >= 0 && !StopRequested()) {
+    BestEffortFlush policy;
+    std::size_t written = 0;
+    WriteOut(out_, queue_, written, policy);
   }
   queue_.clear();
 }

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "devices/terminal_mode.h"
+#include "devices/non_blocking_writer.h"
 
 namespace wallnote {
 
 // The bytes to and from the caller over a pair of descriptors, shared by the
 // serial and the standard I/O links. Output is queued and written in large
-// pieces through a WriteEnd, so a write never blocks and the waiting is done
+// pieces through a NonBlockingWriter, so a write never blocks and the waiting is done
 // in poll(), where a stop signal ends it; input is read only after poll()
 // says it is ready, so descriptors shared with the BBS may stay blocking.
 // Every sign that the caller has gone (end of file, EPIPE, EIO, ENXIO, a
@@ -20,9 +20,6 @@ namespace wallnote {
 // bad descriptor) is FatalError.
 class CallerStream {
  public:
-  // Once this much is queued it is written at once.
-  static constexpr std::size_t kQueueLimit = 8192;
-
   CallerStream() = default;
   CallerStream(int inFd, int outFd) { Attach(inFd, outFd); }
   CallerStream(const CallerStream&) = delete;
@@ -34,7 +31,7 @@ class CallerStream {
   // Stops using the descriptors and drops both buffers.
   void Detach();
 
-  // Queues bytes; writes the queue when it reaches kQueueLimit.
+  // Queues bytes; writes the queue when it reaches kOutputLimit.
   void Queue(std::string_view bytes);
   // Writes everything queued, waiting as long as the line needs.
   void Flush();
@@ -73,15 +70,16 @@ class CallerStream {
   // After the bytes that had arrived were dropped: throws HangUp when the
   // other end has closed, without reading anything that came since.
   void NoticeEnd();
-  // How much of the queue after written to hand to one write().
-  std::size_t NextPiece(std::size_t written) const;
+  // How Flush and FlushBestEffort wait for room and take failures.
+  struct StrictFlush;
+  struct BestEffortFlush;
   [[noreturn]] void Lost();
   // Throws HangUp for an errno that means the caller has gone and
   // FatalError for any other.
   [[noreturn]] void Failed(int err);
 
   int inFd_ = -1;
-  WriteEnd out_;
+  NonBlockingWriter out_;
   bool gone_ = false;
   std::string queue_;
   std::string received_;

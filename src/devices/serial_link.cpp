@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "devices/non_blocking_writer.h"
 #include "devices/signals.h"
 #include "platform/failures.h"
 
@@ -32,7 +33,6 @@ constexpr Speed kSpeeds[] = {
 };
 
 constexpr int kDrainStepMs = 10;
-constexpr int kDrainStuckMs = 500;
 
 void Clear(tcflag_t& flags, tcflag_t bits) { flags &= ~bits; }
 
@@ -208,7 +208,7 @@ void SerialLink::WaitForOutputToDrain() const {
     if (pending < lastPending) {
       lastPending = pending;
       stalledMs = 0;
-    } else if ((stalledMs += kDrainStepMs) >= kDrainStuckMs) {
+    } else if ((stalledMs += kDrainStepMs) >= kStallMs) {
       return;
     }
     poll(nullptr, 0, kDrainStepMs);

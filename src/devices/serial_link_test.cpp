@@ -279,7 +279,7 @@ TEST_F(SerialLinkOnPty, SendsBytesExactlyAsGiven) {
 TEST_F(SerialLinkOnPty, WritesAFullQueueWithoutAFlush) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
-  const std::string bytes(CallerStream::kQueueLimit, 'x');
+  const std::string bytes(kOutputLimit, 'x');
   link.SendString(bytes);
   EXPECT_EQ(pty.ReadMaster(bytes.size()), bytes);
 }

@@ -36,7 +36,7 @@ TEST_F(StdioLinkOnPipes, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
   link.FlushOutput();
   EXPECT_EQ(ReadNow(toCaller.readEnd()), "Hello, caller\r\n");
 
-  const std::string full(CallerStream::kQueueLimit, '\xB0');
+  const std::string full(kOutputLimit, '\xB0');
   link.SendString(full);
   EXPECT_EQ(ReadNow(toCaller.readEnd()), full);
 }
@@ -237,7 +237,7 @@ TEST_F(StdioLinkOnPty, ClosePortGivesUpOnALineThatTakesTooLittle) {
     }
     close(filler);
     if (c.freed > 0) line.ReadMaster(c.freed);
-    link.SendString(std::string(CallerStream::kQueueLimit - 1, 'w'));
+    link.SendString(std::string(kOutputLimit - 1, 'w'));
     link.ClosePort();
     EXPECT_FALSE(IsNonBlocking(line.slave())) << c.name;
   }

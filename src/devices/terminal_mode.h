@@ -1,9 +1,7 @@
 #pragma once
 
-#include <sys/types.h>
 #include <termios.h>
 
-#include <cstddef>
 #include <string>
 
 namespace wallnote {
@@ -46,41 +44,6 @@ class SavedTerminal {
   int fd_ = -1;
   std::string devicePath_;
   termios found_{};
-};
-
-// Writes to a descriptor that is shared with other processes (the BBS, the
-// sysop's shell) without ever blocking in write() and without changing the
-// flags those processes see. A terminal or a pipe is opened again as a
-// private file description in non-blocking mode; a socket is written with
-// MSG_DONTWAIT; a descriptor already in non-blocking mode and a regular file
-// (whose writes do not block, and whose offset must stay shared) are written
-// as they are. When the private description cannot be opened the shared
-// descriptor is used in its blocking mode, and mayBlock() says so.
-class WriteEnd {
- public:
-  WriteEnd() = default;
-  ~WriteEnd() { Close(); }
-  WriteEnd(const WriteEnd&) = delete;
-  WriteEnd& operator=(const WriteEnd&) = delete;
-
-  // Starts writing to fd (-1: nowhere); fd itself is never closed here.
-  void Open(int fd);
-  // Closes the private description, if there is one.
-  void Close();
-
-  // As write(); -1 with EAGAIN where a blocking write would wait (unless
-  // mayBlock()).
-  ssize_t Write(const char* data, std::size_t size) const;
-  // The descriptor to poll for room; -1 when there is none.
-  int fd() const { return fd_; }
-  // True when a write can block: the bytes go to a blocking descriptor.
-  bool mayBlock() const { return mayBlock_; }
-
- private:
-  int fd_ = -1;
-  bool owned_ = false;
-  bool socket_ = false;
-  bool mayBlock_ = false;
 };
 
 }  // namespace wallnote

@@ -4,23 +4,35 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include "platform/cp437.h"
 #include "devices/signals.h"
+#include "terminal/ansi_colour.h"
 
 namespace wallnote {
-namespace {
 
-constexpr std::size_t kOutputLimit = 8192;
-constexpr std::size_t kReadPiece = 256;
-
-// PC colour number (0-7) to its ANSI colour index.
-constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-}  // namespace
+// Never throws and never holds the door: a screen that takes nothing for
+// kStallMs is given up on for this flush, and later flushes do not wait for
+// it again until a write goes through.
+struct TtyConsole::ScreenFlush {
+  TtyConsole& console;
+  bool WaitForRoom(int fd) {
+    // Once a flush has given up, the next ones do not wait again: a sysop's
+    // Scroll Lock must not slow down every prompt the caller gets.
+    const int timeoutMs = console.stalled_ || StopRequested() ? 0 : kStallMs;
+    pollfd room{fd, POLLOUT, 0};
+    // A hang-up or an error counts as room: the write that follows finds out.
+    if (poll(&room, 1, timeoutMs) > 0) return true;
+    console.stalled_ = true;
+    return false;
+  }
+  void Wrote() { console.stalled_ = false; }
+  // A closed pipe or a terminal that hung up: nothing more is tried.
+  void Failed(int) { console.screenBroken_ = true; }
+  // The door is on its way out: the rest is not worth any wait.
+  static void Stopped() {}
+};
 
 TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), keyboardOpen_(inFd >= 0) {
   screen_.Open(outFd);
@@ -49,9 +61,9 @@ void TtyConsole::SetColors(int fg, int bg) {
   if (colours_ && colours_->first == fg && colours_->second == bg) return;
   colours_ = std::make_pair(fg, bg);
   std::string sequence = fg >= 8 ? "\x1b[0;1;" : "\x1b[0;";
-  sequence += std::to_string(30 + kAnsiIndex[(fg & 15) % 8]);
+  sequence += std::to_string(30 + kAnsiColourIndex[(fg & 15) % 8]);
   sequence += ';';
-  sequence += std::to_string(40 + kAnsiIndex[bg & 7]);
+  sequence += std::to_string(40 + kAnsiColourIndex[bg & 7]);
   sequence += 'm';
   Put(sequence);
 }
@@ -71,44 +83,12 @@ void TtyConsole::Put(std::string_view bytes) {
 }
 
 void TtyConsole::Flush() {
-  std::size_t written = 0;
-  while (!screenBroken_ && written < output_.size()) {
-    // A blocking screen (its private description could not be opened) is
-    // only written when it has room, in pieces a pipe takes whole.
-    if (screen_.mayBlock() && !WaitForRoom()) break;
-    const std::size_t left = output_.size() - written;
-    const std::size_t piece = screen_.mayBlock() ? std::min<std::size_t>(left, PIPE_BUF) : left;
-    const ssize_t n = screen_.Write(output_.data() + written, piece);
-    if (n > 0) {
-      written += static_cast<std::size_t>(n);
-      stalled_ = false;
-      // A stop signal means the door is on its way out: the rest is not
-      // worth any wait.
-      if (StopRequested()) break;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) {
-      if (StopRequested()) break;
-      continue;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitForRoom()) continue;
-      break;
-    }
-    screenBroken_ = true;
+  if (!screenBroken_) {
+    ScreenFlush policy{*this};
+    std::size_t written = 0;
+    WriteOut(screen_, output_, written, policy);
   }
   output_.clear();
-}
-
-bool TtyConsole::WaitForRoom() {
-  // Once a flush has given up, the next ones do not wait again: a sysop's
-  // Scroll Lock must not slow down every prompt the caller gets.
-  const int timeoutMs = stalled_ || StopRequested() ? 0 : kStuckMs;
-  pollfd room{screen_.fd(), POLLOUT, 0};
-  // A hang-up or an error counts as room: the write that follows finds out.
-  if (poll(&room, 1, timeoutMs) > 0) return true;
-  stalled_ = true;
-  return false;
 }
 
 std::optional<std::string> TtyConsole::ReadKey() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/key_decoder.h"
+#include "devices/non_blocking_writer.h"
 #include "devices/terminal_mode.h"
 #include "terminal/console.h"
 
@@ -21,9 +22,9 @@ namespace wallnote {
 // Flush and when the buffer is large.
 //
 // The local screen is best effort and never holds the door: output goes
-// through a WriteEnd, so a screen that takes nothing (stopped with Scroll
-// Lock or Ctrl-S, or a window nobody reads) costs one flush at most
-// kStuckMs, after which that flush's output is dropped, and later flushes
+// through a NonBlockingWriter, so a screen that takes nothing (stopped with
+// Scroll Lock or Ctrl-S, or a window nobody reads) costs one flush at most
+// kStallMs, after which that flush's output is dropped, and later flushes
 // drop theirs at once until the screen takes bytes again. A failing write is
 // dropped quietly, a stop signal ends a flush after the write under way, and
 // nothing here ever throws. At end of file (or an error) on the keyboard
@@ -52,20 +53,17 @@ class TtyConsole final : public Console {
   // A terminal sends a key's whole sequence at once; an ESC with nothing
   // after it for this long was the Escape key.
   static constexpr int kEscapePauseMs = 50;
-  // A screen that takes no byte for this long is skipped for this flush.
-  static constexpr int kStuckMs = 500;
 
  private:
   void Put(std::string_view bytes);
   // Reads once if the keyboard has something within timeoutMs; false when
   // nothing came.
   bool ReadKeyboard(int timeoutMs);
-  // True when the screen has room; waits for it up to kStuckMs unless the
-  // screen has already stalled or the door is stopping.
-  bool WaitForRoom();
+  // How Flush waits for room and takes failures.
+  struct ScreenFlush;
 
   int inFd_;
-  WriteEnd screen_;
+  NonBlockingWriter screen_;
   bool keyboardOpen_;
   // Set once the screen has refused output for good (a closed pipe, a
   // terminal that hung up): nothing more is tried.

@@ -7,12 +7,8 @@
 
 namespace wallnote {
 
-std::string ErrorText(int code, int location) {
-  return "Error " + std::to_string(code) + " at location " + std::to_string(location);
-}
-
 void FatalErrorHandler(Terminal& terminal, Link& link, int code, ErrorLocation location) noexcept {
-  const std::string text = ErrorText(code, static_cast<int>(location));
+  const std::string text = ErrorText(code, location);
   try {
     terminal.SendLine("UNEXPECTED ERROR OCCURRED! " + text);
     terminal.SendLine("");

@@ -32,11 +32,13 @@ int ErrorCodeFromErrno(int err) {
   }
 }
 
+std::string ErrorText(int code, ErrorLocation location) {
+  return "Error " + std::to_string(code) + " at location " +
+         std::to_string(static_cast<int>(location));
+}
+
 FatalError::FatalError(int code, ErrorLocation location)
-    : std::runtime_error("Error " + std::to_string(code) + " at location " +
-                         std::to_string(static_cast<int>(location))),
-      code_(code),
-      location_(location) {}
+    : std::runtime_error(ErrorText(code, location)), code_(code), location_(location) {}
 
 void ThrowErrno(ErrorLocation location) { throw FatalError(ErrorCodeFromErrno(errno), location); }
 

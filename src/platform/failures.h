@@ -47,8 +47,12 @@ inline constexpr int kPathNotFound = 76;
 // Maps an errno value to the BASIC error number that names the same failure.
 int ErrorCodeFromErrno(int err);
 
+// "Error <code> at location <location>", as the caller, the local screen and
+// wallnote.bug are told.
+std::string ErrorText(int code, ErrorLocation location);
+
 // A failure that nothing handles where it happens; caught only at the entry
-// point, which runs the fatal error handler.
+// point, which runs the fatal error handler. what() is its ErrorText.
 class FatalError : public std::runtime_error {
  public:
   FatalError(int code, ErrorLocation location);

@@ -22,6 +22,15 @@ MoreChoice MorePrompt(Terminal& terminal) {
   return MoreChoice::kContinue;
 }
 
+bool AskStopOrContinue(Terminal& terminal) {
+  terminal.SendLine("");
+  terminal.SetColor(15, 0);
+  terminal.SendText("Press S to stop or any other key to continue...");
+  const std::string key = terminal.GetKey();
+  terminal.SendLine("");
+  return key == "S" || key == "s";
+}
+
 void PageFile(Terminal& terminal, const std::string& name, bool blankBeforePrompt,
               ErrorLocation location) {
   LineReader reader(name, location);

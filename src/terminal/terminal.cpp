@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "terminal/ansi_colour.h"
 
 namespace wallnote {
 namespace {
@@ -13,9 +14,6 @@ constexpr char kEscape = '\x1b';
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kBell = "\a";
 constexpr char kMask = '\xFE';
-
-// PC colour number (0-7) to its ANSI colour index.
-constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -66,9 +64,9 @@ void Terminal::SetColor(int fg, int bg) {
     sequence += kEscape;
     sequence += '[';
   }
-  sequence += std::to_string(30 + kAnsiIndex[fg % 8]);
+  sequence += std::to_string(30 + kAnsiColourIndex[fg % 8]);
   sequence += ';';
-  sequence += std::to_string(40 + kAnsiIndex[bg]);
+  sequence += std::to_string(40 + kAnsiColourIndex[bg]);
   sequence += 'm';
   link_.SendString(sequence);
 }
