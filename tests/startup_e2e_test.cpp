@@ -157,7 +157,11 @@ TEST(StartupE2e, HangUpEndsTheVisitWithStatusThree) {
   EXPECT_EQ(door.Wait(), 3);
   std::string log = ReadFileBytes("wallnote.log");
   EXPECT_NE(log.find("ENTERED"), std::string::npos);
-  EXPECT_EQ(log.find("EXITED"), std::string::npos) << "nothing more is logged";
+  EXPECT_TRUE(log.ends_with(" **** HUNG UP: John Smith\r\n")) << log;
+  EXPECT_EQ(log.find("EXITED"), std::string::npos);
+  EXPECT_NE(door.ConsoleOutput().find("Press any key to continue...\r\nCaller hung up.\r\n"),
+            std::string::npos)
+      << door.ConsoleOutput();
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
   }
@@ -173,6 +177,8 @@ TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
     door.Signal(signal);
     EXPECT_EQ(door.Wait(), 3) << signal;
     EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings())) << signal;
+    EXPECT_TRUE(ReadFileBytes("wallnote.log").ends_with(" **** HUNG UP: John Smith\r\n")) << signal;
+    EXPECT_NE(door.ConsoleOutput().find("\r\nCaller hung up.\r\n"), std::string::npos) << signal;
   }
 }
 
@@ -275,6 +281,7 @@ TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
       // The sysop's terminal window closes: the keyboard is gone for good.
       door.HangUp();
       EXPECT_EQ(door.Wait(), 3);
+      EXPECT_TRUE(ReadFileBytes("wallnote.log").ends_with(" **** HUNG UP: Alex Keeper\r\n"));
       continue;
     }
     door.Send("q");

@@ -5,6 +5,21 @@
 #include "visit/file_names.h"
 
 namespace wallnote {
+namespace {
+
+constexpr std::size_t kInactivityLine = 5;
+
+// "0" turns the limit off while "none" keeps the default, and ReadNumber
+// gives 0 for both: only a line that starts with a number counts.
+int InactivityMinutes(std::string_view line) {
+  if (!StartsWithNumber(line)) return kDefaultInactivityMinutes;
+  const std::int32_t minutes = NearestInteger(ReadNumber(line));
+  // A negative limit is a slip of the keyboard, not a wish to hold the node
+  // for ever: only 0 turns the limit off.
+  return minutes < 0 ? kDefaultInactivityMinutes : minutes;
+}
+
+}  // namespace
 
 Configuration ParseConfiguration(const std::vector<std::string>& lines) {
   Configuration config;
@@ -12,6 +27,9 @@ Configuration ParseConfiguration(const std::vector<std::string>& lines) {
   config.sysopLevel = ReadNumber(lines[2]);
   std::int32_t maxLines = NearestInteger(ReadNumber(lines[3]));
   config.maxLines = maxLines < 0 ? 0 : maxLines;
+  if (lines.size() >= kInactivityLine) {
+    config.inactivityMinutes = InactivityMinutes(lines[kInactivityLine - 1]);
+  }
   config.versionsKept =
       ParseVersionsKept(lines.size() > 5 ? std::optional<std::string>(lines[5]) : std::nullopt);
   return config;

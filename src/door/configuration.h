@@ -8,8 +8,10 @@
 
 namespace wallnote {
 
-// The configuration from the lines of wallnote.cfg (at least four). A negative
-// line count acts as 0.
+// The configuration from the lines of wallnote.cfg: four that must be there
+// and optional later ones. Line 5 is the inactivity limit in minutes (0 for
+// none; missing, empty, negative or not a number gives the default of 10). A
+// negative line count acts as 0.
 Configuration ParseConfiguration(const std::vector<std::string>& lines);
 
 // The versions kept per slot, from line 6 of wallnote.cfg: a whole number, 0

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/fakes.h"
+
 namespace wallnote {
 namespace {
 
@@ -10,6 +12,7 @@ TEST(ConfigurationTest, ReadsTheFourLines) {
   EXPECT_EQ(config.newMessageFile, "new.msg");
   EXPECT_EQ(config.sysopLevel, 100);
   EXPECT_EQ(config.maxLines, 20);
+  EXPECT_EQ(config.inactivityMinutes, 10);
 }
 
 TEST(ConfigurationTest, LineCountIsWholeAndNeverNegative) {
@@ -32,6 +35,43 @@ TEST(ConfigurationTest, SixthLineGivesTheVersionsKept) {
   }
   EXPECT_EQ(ParseConfiguration({"", "", "0", "10"}).versionsKept, 50);
   EXPECT_EQ(ParseConfiguration({"", "", "0", "10", "5", "12"}).versionsKept, 12);
+}
+
+TEST(ConfigurationTest, FifthLineIsTheInactivityLimit) {
+  struct Case {
+    const char* line;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"5", 5},  {" 15", 15}, {"0", 0},     {" 0 minutes", 0},
+      {"", 10},  {"   ", 10}, {"none", 10}, {"-3", 10},
+      {"+7", 7}, {"2.6", 3},  {"30x", 30},  {"99999999999", 2147483647},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseConfiguration({"", "new.msg", "100", "20", c.line}).inactivityMinutes, c.minutes)
+        << '"' << c.line << '"';
+  }
+}
+
+TEST(ConfigurationTest, FourAndFiveLineFilesOnDisk) {
+  struct Case {
+    const char* bytes;
+    int maxLines;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"x\r\nnew.msg\r\n100\r\n20\r\n", 20, 10},     {"x\nnew.msg\n100\n20", 20, 10},
+      {"x\r\nnew.msg\r\n100\r\n20\r\n3\r\n", 20, 3}, {"x\nnew.msg\n100\n20\n0\nmore\n", 20, 0},
+      {"x\nnew.msg\n100\n20\n\n", 20, 10},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    WriteFileBytes("wallnote.cfg", c.bytes);
+    Configuration config = ReadConfiguration();
+    EXPECT_EQ(config.newMessageFile, "new.msg") << c.bytes;
+    EXPECT_EQ(config.maxLines, c.maxLines) << c.bytes;
+    EXPECT_EQ(config.inactivityMinutes, c.minutes) << c.bytes;
+  }
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 #include "door/logon.h"
 #include "door/main_menu.h"
 #include "ownership/assignment_table.h"
+#include "platform/failures.h"
 #include "platform/files.h"
+#include "terminal/wait_limits.h"
 #include "visit/door.h"
 #include "visit/file_names.h"
 
 namespace wallnote {
 
-void RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller) {
+VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller) {
+  // The caller's time left counts from here, the start of the visit.
+  const std::int64_t visitStartMs = clock.SteadyMs();
   // The tables each visit loads at logon; the door's commands refer to them.
   AssignmentTable assignments = DefaultAssignments();
   FilterTable filters;
@@ -27,7 +31,7 @@ void RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, C
     const Configuration none;
     Door door(caller, none, terminal, link, clock, random, assignments, filters);
     LeaveDoor(door);
-    return;
+    return VisitEnd::kLeft;
   }
 
   terminal.SetColor(13, 0);
@@ -35,10 +39,21 @@ void RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, C
   const Configuration config = ReadConfiguration();
   caller.isSysop = caller.securityLevel >= config.sysopLevel;
 
+  terminal.LimitWaits(clock,
+                      WaitLimits(config.inactivityMinutes, caller.timeLeftMinutes, visitStartMs));
+
   Door door(caller, config, terminal, link, clock, random, assignments, filters);
-  RunLogon(door);
-  RunMainMenu(door);
+  try {
+    RunLogon(door);
+    RunMainMenu(door);
+  } catch (const LimitReached& reached) {
+    // Whatever the caller was doing is dropped where it stood (a message
+    // being typed is not saved); the farewell is the usual one.
+    LeaveDoorAtLimit(door, reached.limit());
+    return VisitEnd::kLimitReached;
+  }
   LeaveDoor(door);
+  return VisitEnd::kLeft;
 }
 
 }  // namespace wallnote

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/failures.h"
 #include "testing/caller_texts.h"
 #include "testing/door_fixture.h"
@@ -40,6 +42,79 @@ TEST(DoorModeTest, LocalCallerKeepsTheLineUnclosed) {
   t.caller.comPort = 0;
   RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller);
   EXPECT_EQ(t.devices.link.closeCount(), 0);
+}
+
+constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kForever = 1000 * kMinute;
+
+// A board every slot of which anyone may edit, and a configuration whose
+// fifth line is the inactivity limit.
+void WriteBoard(const std::string& inactivityLine) {
+  WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n10\r\n" + inactivityLine + "\r\n");
+  std::string asn;
+  for (int i = 0; i < 36; ++i) asn += "A\r\n";
+  WriteFileBytes("wallnote.asn", asn);
+}
+
+// A visit left alone at the main menu ends by itself, the orderly way.
+TEST(DoorModeTest, AVisitLeftAloneEndsAtTheInactivityLimit) {
+  DoorTest t;
+  WriteBoard("3");
+  t.devices.keys.Caller("x").Idle(t.devices.clock, kForever);
+  EXPECT_EQ(
+      RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller),
+      VisitEnd::kLimitReached);
+  const std::string sent = t.Sent();
+  EXPECT_TRUE(sent.ends_with(MainPrompt(false) + "\a\r\n" + Ansi(12, 0) + "Inactive too long.\r\n" +
+                             Farewell()))
+      << sent;
+  EXPECT_EQ(t.devices.clock.SteadyMs(), 3 * kMinute);
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n"
+            "11-05-1993 @ 21:15:02 **** TIMED OUT: JOHN SMITH\r\n"
+            "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
+  EXPECT_EQ(t.devices.link.closeCount(), 1);
+}
+
+// The caller's time counts from the start of the visit, across keys; a
+// message being typed when it runs out is not saved.
+TEST(DoorModeTest, TimeUpDropsTheMessageBeingTyped) {
+  DoorTest t;
+  WriteBoard("0");
+  WriteFileBytes("wallnote.an5", "old message\r\n");
+  t.caller.timeLeftMinutes = 4;
+  t.devices.keys.Idle(t.devices.clock, kMinute).Caller("x");
+  t.devices.keys.Idle(t.devices.clock, kMinute).Caller("e");
+  t.devices.keys.Caller("5").Caller("first line\r");
+  t.devices.keys.Idle(t.devices.clock, kForever);
+  EXPECT_EQ(
+      RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller),
+      VisitEnd::kLimitReached);
+  EXPECT_EQ(t.devices.clock.SteadyMs(), 4 * kMinute);
+  const std::string sent = t.Sent();
+  EXPECT_TRUE(sent.ends_with(Ansi(13, 0) + ":" + Ansi(15, 0) + "\r\n" + Ansi(12, 0) +
+                             "Your time is up.\r\n" + Farewell()))
+      << sent;
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+  EXPECT_LT(sent.find('\a'), sent.find("Message To Edit")) << "at two minutes, before the E";
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), "old message\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n"
+            "11-05-1993 @ 21:15:02 **** TIME UP: JOHN SMITH\r\n"
+            "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
+}
+
+TEST(DoorModeTest, NoLimitMeansTheVisitWaitsForItsCaller) {
+  DoorTest t;
+  WriteBoard("0");
+  t.devices.keys.Caller("x").Idle(t.devices.clock, kForever).Caller("q");
+  EXPECT_EQ(
+      RunDoorMode(t.devices.terminal, t.devices.link, t.devices.clock, t.devices.random, t.caller),
+      VisitEnd::kLeft);
+  EXPECT_EQ(t.devices.clock.SteadyMs(), kForever);
+  const std::string sent = t.Sent();
+  EXPECT_EQ(sent.find('\a'), std::string::npos);
+  EXPECT_TRUE(sent.ends_with(Farewell()));
 }
 
 }  // namespace

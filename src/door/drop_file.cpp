@@ -8,6 +8,12 @@ namespace wallnote {
 namespace {
 
 constexpr int kDropFileLines = 11;
+constexpr std::size_t kTimeLeftLine = 12;
+
+// 32767 and more is how BBSes write "no limit"; 0 and below is a caller whose
+// time ran out or a BBS that keeps no count, and neither may end a visit at
+// its first key.
+constexpr int kMostMinutesLeft = 32766;
 
 constexpr double kInt16Min = -32768, kInt16Max = 32767;
 constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
@@ -67,6 +73,22 @@ int ParsePortLine(std::string_view line) {
   return FieldValue(ReadNumber(line), kInt16Min, kInt16Max);
 }
 
+int ParseTimeLeftLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = line.find_last_not_of(" \t");
+  const std::string_view digits = line.substr(first, last - first + 1);
+  // Only the whole line as a number counts: one BBS writes the caller's city
+  // here, and "29 Palms" is not 29 minutes.
+  int minutes = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    minutes = minutes * 10 + (c - '0');
+    if (minutes > kMostMinutesLeft) return 0;
+  }
+  return minutes;
+}
+
 Caller ParseDropFile(const std::vector<std::string>& lines) {
   Caller caller;
   caller.bbsName = TitleCase(UpperCase(lines[0]));
@@ -95,6 +117,9 @@ Caller ParseDropFile(const std::vector<std::string>& lines) {
   caller.callerName = TrimTrailingBlanks(lines[6] + " " + lines[7]);
   caller.graphicsMode = ReadNumber(lines[9]);
   caller.securityLevel = FieldValue(ReadNumber(lines[10]), kInt32Min, kInt32Max);
+  if (lines.size() >= kTimeLeftLine) {
+    caller.timeLeftMinutes = ParseTimeLeftLine(lines[kTimeLeftLine - 1]);
+  }
   return caller;
 }
 
@@ -102,6 +127,8 @@ Caller ReadDropFile(const std::string& path) {
   LineReader reader(path, ErrorLocation::kDropFile);
   std::vector<std::string> lines;
   for (int i = 0; i < kDropFileLines; ++i) lines.push_back(reader.Required());
+  std::string line;
+  if (reader.Next(line)) lines.push_back(line);
   return ParseDropFile(lines);
 }
 

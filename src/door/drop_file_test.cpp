@@ -80,11 +80,11 @@ TEST(DropFileTest, FillsTheCallerRecord) {
   EXPECT_EQ(ParseDropFile(DropLines("COM1", "", "JOHN", "")).callerName, "JOHN");
 }
 
-TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastEleven) {
+TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastTwelve) {
   ScopedTempDir dir;
   WriteFileBytes("crlf.def",
                  "lakeside bbs\r\nS\r\nY\r\nCOM1\r\n115200 BAUD,N,8,1\r\n0\r\nJane\r\nDoe\r\n"
-                 "Town\r\n1\r\n255\r\nextra\r\n");
+                 "Town\r\n1\r\n255\r\n90\r\nextra\r\n");
   WriteFileBytes("lf.def",
                  "lakeside bbs\nS\nY\nCOM10\n38400 BAUD,N,8,1\n0\nJane\nDoe\nTown\n0\n30\n");
   Caller crlf = ReadDropFile("crlf.def");
@@ -92,11 +92,36 @@ TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastEleven) {
   EXPECT_EQ(crlf.callerName, "Jane Doe");
   EXPECT_EQ(crlf.baudRate, 115200);
   EXPECT_EQ(crlf.securityLevel, 255);
+  EXPECT_EQ(crlf.timeLeftMinutes, 90);
   Caller lf = ReadDropFile("lf.def");
   EXPECT_EQ(lf.comPort, 10);
   EXPECT_EQ(lf.baudRate, 38400);
   EXPECT_EQ(lf.graphicsMode, 0);
   EXPECT_EQ(lf.securityLevel, 30);
+  EXPECT_EQ(lf.timeLeftMinutes, 0);
+}
+
+// What Linux BBSes write on line 12: Synchronet the minutes left (32767 for
+// no limit), ENiGMA 546 always, IcyBoard the city.
+TEST(DropFileTest, TwelfthLineIsTheTimeLeft) {
+  struct Case {
+    const char* line;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"1", 1},     {"45", 45},       {" 60 ", 60},      {"\t30", 30},    {"0045", 45},
+      {"546", 546}, {"32766", 32766}, {"32767", 0},      {"32768", 0},    {"99999999999999", 0},
+      {"0", 0},     {"-1", 0},        {"-45", 0},        {"", 0},         {"   ", 0},
+      {"12.5", 0},  {"+30", 0},       {"AUSTIN, TX", 0}, {"29 PALMS", 0}, {"60 MIN", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseTimeLeftLine(c.line), c.minutes) << '"' << c.line << '"';
+    std::vector<std::string> lines = DropLines("COM1", "2400 BAUD,N,8,1");
+    lines.push_back(c.line);
+    EXPECT_EQ(ParseDropFile(lines).timeLeftMinutes, c.minutes) << '"' << c.line << '"';
+  }
+  EXPECT_EQ(ParseDropFile(DropLines("COM1", "2400 BAUD,N,8,1")).timeLeftMinutes, 0)
+      << "an eleven-line file gives no limit";
 }
 
 TEST(DropFileTest, NumbersTooLargeForTheirFieldAreFatal) {

@@ -20,4 +20,14 @@ void LeaveDoor(Door& door) {
   if (door.caller.comPort != 0) door.link.ClosePort();
 }
 
+void LeaveDoorAtLimit(Door& door, Limit limit) {
+  Terminal& t = door.terminal;
+  const bool inactive = limit == Limit::kInactivity;
+  t.SendLine("");
+  t.SetColor(12, 0);
+  t.SendLine(inactive ? "Inactive too long." : "Your time is up.");
+  WriteLog(door.clock, (inactive ? "**** TIMED OUT: " : "**** TIME UP: ") + door.caller.callerName);
+  LeaveDoor(door);
+}
+
 }  // namespace wallnote

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failures.h"
+
 namespace wallnote {
 
 struct Door;
@@ -7,5 +9,9 @@ struct Door;
 // The farewell line, the EXITED log line, and the caller's line closed and
 // handed back to the BBS.
 void LeaveDoor(Door& door);
+
+// A visit that reached a limit: "Inactive too long." or "Your time is up." in
+// light red, the TIMED OUT or TIME UP log line, then LeaveDoor.
+void LeaveDoorAtLimit(Door& door, Limit limit);
 
 }  // namespace wallnote

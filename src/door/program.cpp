@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/random.h"
+#include "sysop/activity_log.h"
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
 
@@ -79,12 +80,14 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
   return std::make_unique<TtyConsole>(keyboard ? STDIN_FILENO : -1, STDOUT_FILENO);
 }
 
-// Runs body on the chosen devices and turns every way out into an exit status.
-// This is the one place that catches the two failure exceptions: the devices
-// are still alive here, so the handler can speak to the caller, and their
-// destructors restore the terminal and the line as the scope ends.
+// Runs body on the chosen devices and turns every way out into an exit status
+// (body returns the status of its orderly end). This is the one place that
+// catches the two failure exceptions: the devices are still alive here, so
+// the handler can speak to the caller, and their destructors restore the
+// terminal and the line as the scope ends. A hang-up in a visit whose caller
+// is known (visitor) is logged.
 template <typename Body>
-int RunGuarded(const DeviceChoice& choice, bool keyboard, Body body) {
+int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor, Body body) {
   OwnedFd consoleDevice;
   std::optional<FatalError> consoleFailure;
   std::unique_ptr<Console> console = MakeConsole(choice, keyboard, consoleDevice, consoleFailure);
@@ -95,15 +98,18 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, Body body) {
   SystemRandom random;
   try {
     if (consoleFailure) throw *consoleFailure;
-    body(terminal, *link, clock, random);
+    const int status = body(terminal, *link, clock, random);
     terminal.Flush();
-    return kExitNormal;
+    return status;
   } catch (const FatalError& error) {
     FatalErrorHandler(terminal, *link, error.code(), error.location());
     return kExitFatal;
   } catch (const HangUp&) {
-    // The caller has gone: nothing more is sent, the local screen is brought
-    // up to date.
+    // The caller has gone: nothing more is sent. The sysop sees why the
+    // visit ended, and the log says so, unless that would keep the door
+    // longer than a BBS waits for it.
+    terminal.ShowLocalLine("Caller hung up.");
+    if (visitor != nullptr) TryWriteLog(clock, "**** HUNG UP: " + visitor->callerName);
     console->Flush();
     return kExitHangUp;
   } catch (const std::bad_alloc&) {
@@ -132,9 +138,10 @@ int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
       return kExitUsage;
     }
     case ProgramMode::kDisplay:
-      return RunGuarded(ChooseDevices(DisplayPort(commandLine), settings), false,
+      return RunGuarded(ChooseDevices(DisplayPort(commandLine), settings), false, nullptr,
                         [&](Terminal& t, Link& l, Clock& c, Random& r) {
                           RunDisplayMode(t, l, c, r, commandLine);
+                          return kExitNormal;
                         });
     case ProgramMode::kDoor:
       break;
@@ -143,13 +150,17 @@ int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
   // The port is in the drop file, so the drop file is read before the line
   // and the console are chosen; a failure here reaches the local screen only.
   std::optional<Caller> caller;
-  int status =
-      RunGuarded(ChooseEarlyDevices(settings), false,
-                 [&](Terminal&, Link&, Clock&, Random&) { caller = ReadDropFile(commandLine); });
+  int status = RunGuarded(ChooseEarlyDevices(settings), false, nullptr,
+                          [&](Terminal&, Link&, Clock&, Random&) {
+                            caller = ReadDropFile(commandLine);
+                            return kExitNormal;
+                          });
   if (!caller) return status;
-  return RunGuarded(
-      ChooseDevices(caller->comPort, settings), true,
-      [&](Terminal& t, Link& l, Clock& c, Random& r) { RunDoorMode(t, l, c, r, *caller); });
+  return RunGuarded(ChooseDevices(caller->comPort, settings), true, &*caller,
+                    [&](Terminal& t, Link& l, Clock& c, Random& r) {
+                      const VisitEnd end = RunDoorMode(t, l, c, r, *caller);
+                      return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
+                    });
 }
 
 }  // namespace wallnote

@@ -11,6 +11,7 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitFatal = 2;
 inline constexpr int kExitHangUp = 3;
+inline constexpr int kExitLimit = 4;  // the inactivity limit or the caller's time
 
 // Runs the whole program for one command line on the real devices the port
 // and the settings choose, and returns the exit status. Every way out restores

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <ctime>
 
 namespace wallnote {
@@ -38,6 +40,12 @@ std::int64_t UnixTimeOfUtc(const DateTime& utc) {
   t.tm_min = utc.minute;
   t.tm_sec = utc.second;
   return static_cast<std::int64_t>(timegm(&t));
+}
+
+std::int64_t SystemClock::SteadyMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace wallnote

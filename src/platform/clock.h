@@ -14,19 +14,24 @@ struct DateTime {
 };
 
 // The date and time of day, as the log lines and the random seeds need them,
-// and the moment as seconds since 1970 UTC, which names kept versions.
+// the moment as seconds since 1970 UTC, which names kept versions, and a
+// steady count for the limits on waiting.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual DateTime Now() = 0;
   virtual std::int64_t UnixTime() = 0;
+  // Milliseconds since some fixed moment; never goes back and does not jump
+  // when the time of day is set.
+  virtual std::int64_t SteadyMs() = 0;
 };
 
-// The machine's local time.
+// The machine's local time and its monotonic clock.
 class SystemClock final : public Clock {
  public:
   DateTime Now() override;
   std::int64_t UnixTime() override;
+  std::int64_t SteadyMs() override;
 };
 
 inline int SecondsSinceMidnight(const DateTime& t) {

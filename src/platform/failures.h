@@ -74,4 +74,21 @@ class HangUp : public std::runtime_error {
   HangUp() : std::runtime_error("caller hung up") {}
 };
 
+// The two limits on waiting for the caller.
+enum class Limit {
+  kInactivity,  // one wait for a key lasted too long
+  kTime,        // the caller's time on the BBS is used up
+};
+
+// A wait for a key reached a limit: the visit ends the orderly way. Caught
+// only where the visit is run, which says why and leaves the door.
+class LimitReached : public std::runtime_error {
+ public:
+  explicit LimitReached(Limit limit) : std::runtime_error("limit reached"), limit_(limit) {}
+  Limit limit() const { return limit_; }
+
+ private:
+  Limit limit_;
+};
+
 }  // namespace wallnote

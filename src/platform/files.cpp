@@ -1,10 +1,16 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+
+#include "platform/clock.h"
 
 namespace wallnote {
 namespace {
@@ -187,6 +193,39 @@ void AppendLine(const std::string& name, std::string_view line, ErrorLocation lo
   int err = n < 0 ? errno : ENOSPC;
   ::close(fd);
   if (n != static_cast<ssize_t>(whole.size())) throw FatalError(ErrorCodeFromErrno(err), location);
+}
+
+bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs) {
+  SystemClock clock;
+  const std::int64_t deadline = clock.SteadyMs() + timeoutMs;
+  const auto timeLeft = [&] {
+    return static_cast<int>(std::max<std::int64_t>(deadline - clock.SteadyMs(), 0));
+  };
+  // O_NONBLOCK: a log that is a FIFO nobody reads (or a device) must not
+  // hold the door; for a regular file it changes nothing.
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR && timeLeft() > 0);
+  if (fd < 0) return false;
+  // One writev() keeps the line whole, as one write() does, and needs no
+  // memory on a way out where none may be left.
+  char lineEnd[] = {'\r', '\n'};
+  iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineEnd, sizeof lineEnd}};
+  const ssize_t size = static_cast<ssize_t>(line.size() + sizeof lineEnd);
+  ssize_t n;
+  for (;;) {
+    n = ::writev(fd, parts, 2);
+    if (n >= 0 || timeLeft() == 0) break;
+    if (errno == EAGAIN) {
+      pollfd room{fd, POLLOUT, 0};
+      if (::poll(&room, 1, timeLeft()) > 0 && (room.revents & POLLOUT) == 0) break;
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fd);
+  return n == size;
 }
 
 }  // namespace wallnote

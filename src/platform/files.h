@@ -62,4 +62,9 @@ void WriteFileAtomically(const std::string& name, std::string_view content, Erro
 // nodes never interleave. Creates the file when it is missing.
 void AppendLine(const std::string& name, std::string_view line, ErrorLocation location);
 
+// Appends line and CR LF as AppendLine does, for the way out of a visit that
+// has already ended: never fails (false when the line could not be written
+// whole) and never spends much more than timeoutMs, however the file behaves.
+bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs);
+
 }  // namespace wallnote

@@ -22,6 +22,15 @@ void WriteLog(Clock& clock, std::string_view text) {
   AppendLine(kLogFile, FormatLogLine(clock.Now(), text), ErrorLocation::kLogWrite);
 }
 
+bool TryWriteLog(Clock& clock, std::string_view text) noexcept {
+  try {
+    return TryAppendLine(kLogFile, FormatLogLine(clock.Now(), text), kLastLogLineMs);
+  } catch (...) {
+    // Out of memory for the line: the visit is over, and the line is passed over.
+    return false;
+  }
+}
+
 void StartNewLog(Terminal& terminal, Clock& clock) {
   terminal.SendText("Creating log...");
   std::string line = FormatLogLine(clock.Now(), "*** NEW LOG CREATED");

@@ -16,6 +16,15 @@ std::string FormatLogLine(const DateTime& when, std::string_view text);
 // Shows nothing; a failure is fatal.
 void WriteLog(Clock& clock, std::string_view text);
 
+// The most a line written on the way out may take: a BBS kills a door that
+// lingers after its caller has gone.
+inline constexpr int kLastLogLineMs = 1000;
+
+// Appends a line as WriteLog does, on the way out after the caller has gone:
+// never fails and gives up after kLastLogLineMs; false when nothing was
+// written.
+bool TryWriteLog(Clock& clock, std::string_view text) noexcept;
+
 // Shows "Creating log..." and " Done!" around replacing wallnote.log with a
 // log whose only line is the creation line.
 void StartNewLog(Terminal& terminal, Clock& clock);

@@ -1,6 +1,8 @@
 #include "sysop/activity_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/door_fixture.h"
 #include "visit/file_names.h"
@@ -31,6 +33,25 @@ TEST(ActivityLogTest, StartNewLogLeavesOnlyTheCreationLine) {
   StartNewLog(t.devices.terminal, t.devices.clock);
   EXPECT_EQ(ReadFileBytes(kLogFile), "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
   EXPECT_EQ(t.Sent(), "Creating log... Done!\r\n");
+}
+
+// The last line of a visit whose caller has gone: written like any other,
+// and passed over without a failure where the log cannot be had.
+TEST(ActivityLogTest, TryWriteLogAppendsOrPassesOver) {
+  DoorTest t;
+  WriteLog(t.devices.clock, "**** ENTERED: John");
+  EXPECT_TRUE(TryWriteLog(t.devices.clock, "**** HUNG UP: John"));
+  EXPECT_EQ(ReadFileBytes(kLogFile),
+            "11-05-1993 @ 21:15:02 **** ENTERED: John\r\n"
+            "11-05-1993 @ 21:15:02 **** HUNG UP: John\r\n");
+
+  ScopedTempDir other;
+  ASSERT_EQ(mkdir(kLogFile, 0755), 0);
+  EXPECT_FALSE(TryWriteLog(t.devices.clock, "**** HUNG UP: John")) << "a folder in its place";
+  ASSERT_EQ(rmdir(kLogFile), 0);
+  ASSERT_EQ(mkfifo(kLogFile, 0600), 0);
+  EXPECT_FALSE(TryWriteLog(t.devices.clock, "**** HUNG UP: John")) << "a pipe nobody reads";
+  EXPECT_EQ(t.Sent(), "");
 }
 
 }  // namespace

@@ -31,17 +31,20 @@ Terminal::Terminal(Link& link, Console& console, KeyWait& wait)
 void Terminal::SendLine(std::string_view text) {
   console_.Write(text);
   console_.NewLine();
+  atLineStart_ = true;
   link_.SendString(text);
   link_.SendString(kCrLf);
 }
 
 void Terminal::SendText(std::string_view text) {
   console_.Write(text);
+  if (!text.empty()) atLineStart_ = text.back() == '\n';
   link_.SendString(text);
 }
 
 void Terminal::ClearScreen() {
   console_.Clear();
+  atLineStart_ = true;
   if (graphicsMode_ == 1) {
     link_.SendString("\x1b[2J");
   } else if (graphicsMode_ == 0) {
@@ -86,7 +89,25 @@ void Terminal::DisplayFile(std::string_view baseName) {
   while (reader.Next(line)) SendLine(line);
 }
 
+void Terminal::LimitWaits(Clock& clock, const WaitLimits& limits) {
+  limitClock_ = &clock;
+  limits_ = limits;
+}
+
+KeySource Terminal::AwaitInput() {
+  if (limitClock_ == nullptr) return wait_.WaitForInput(-1);
+  const WaitLimits::Step step = limits_.At(limitClock_->SteadyMs());
+  if (step.reached) throw LimitReached(*step.reached);
+  if (step.bells > 0) {
+    for (int i = 0; i < step.bells; ++i) SendText(kBell);
+    Flush();
+  }
+  return wait_.WaitForInput(step.timeoutMs);
+}
+
 std::string Terminal::NextKey() {
+  // Every key, from either side, starts the inactivity clock again.
+  if (limitClock_ != nullptr) limits_.StartWait(limitClock_->SteadyMs());
   for (;;) {
     // What was read earlier and not handed out yet needs no wait. The local
     // keyboard still goes first: a key the sysop presses while a burst from
@@ -96,7 +117,7 @@ std::string Terminal::NextKey() {
       if (std::optional<std::string> key = TakeLinkByte()) return *key;
     }
     // Only the side the wait found ready is read.
-    switch (wait_.WaitForInput(-1)) {
+    switch (AwaitInput()) {
       case KeySource::kConsole:
         if (std::optional<std::string> key = console_.ReadKey()) return *key;
         break;
@@ -194,6 +215,13 @@ bool Terminal::AskYesNo(bool defaultYes) {
 void Terminal::Flush() {
   console_.Flush();
   link_.FlushOutput();
+}
+
+void Terminal::ShowLocalLine(std::string_view text) {
+  if (!atLineStart_) console_.NewLine();
+  console_.Write(text);
+  console_.NewLine();
+  atLineStart_ = true;
 }
 
 }  // namespace wallnote

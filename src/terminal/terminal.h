@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "terminal/console.h"
 #include "terminal/key_wait.h"
 #include "terminal/link.h"
+#include "terminal/wait_limits.h"
 
 namespace wallnote {
 
@@ -31,6 +33,12 @@ class Terminal {
   // act as the individual operations describe.
   void SetGraphicsMode(double mode) { graphicsMode_ = mode; }
   double graphicsMode() const { return graphicsMode_; }
+
+  // From here on every wait for a key (GetKey, InputLine, WaitForChoice,
+  // AskYesNo and the prompts built on them) runs under these limits, timed by
+  // the clock's steady count: a warning due rings BEL on both sides, and a
+  // limit reached throws LimitReached out of the wait.
+  void LimitWaits(Clock& clock, const WaitLimits& limits);
 
   // Text and a line end: CR LF for the caller.
   void SendLine(std::string_view text);
@@ -67,17 +75,29 @@ class Terminal {
   // Writes out what is pending on both sides.
   void Flush();
 
+  // Shows text on the local screen only, on a line of its own (a new line
+  // first unless the cursor stands at the start of one): for what the sysop
+  // must see once the caller has gone.
+  void ShowLocalLine(std::string_view text);
+
  private:
   // The next key, without dropping type-ahead or flushing first.
   std::string NextKey();
   // The oldest byte already read from the caller's line, less the second
   // byte of a telnet Enter; nothing when no such byte is held.
   std::optional<std::string> TakeLinkByte();
+  // Blocks until input may be there, for no longer than the limits allow.
+  KeySource AwaitInput();
 
   Link& link_;
   Console& console_;
   KeyWait& wait_;
   double graphicsMode_ = 0;
+  // Whether the local cursor stands at the start of a line.
+  bool atLineStart_ = true;
+  // The limits on waiting; none without a clock.
+  Clock* limitClock_ = nullptr;
+  WaitLimits limits_;
   // A telnet client sends Enter as CR LF or CR NUL; the second byte belongs to
   // the Enter already taken and is dropped.
   bool lastLinkByteWasCr_ = false;

@@ -9,16 +9,20 @@
 
 namespace wallnote {
 
-// Always the same moment; its date and time are taken as UTC for UnixTime.
+// Always the same moment (its date and time are taken as UTC for UnixTime);
+// the steady count moves only when a test advances it.
 class FixedClock final : public Clock {
  public:
   explicit FixedClock(DateTime now = DateTime{1993, 11, 5, 21, 15, 2}) : now_(now) {}
   DateTime Now() override { return now_; }
   std::int64_t UnixTime() override { return UnixTimeOfUtc(now_); }
   void Set(DateTime now) { now_ = now; }
+  std::int64_t SteadyMs() override { return steadyMs_; }
+  void Advance(std::int64_t ms) { steadyMs_ += ms; }
 
  private:
   DateTime now_;
+  std::int64_t steadyMs_ = 0;
 };
 
 // Returns the scripted draws in order (0 once they run out) and remembers seeds.

@@ -1,5 +1,7 @@
 #include "testing/scripted_key_wait.h"
 
+#include <algorithm>
+
 #include "platform/failures.h"
 
 namespace wallnote {
@@ -24,6 +26,11 @@ ScriptedKeyWait& ScriptedKeyWait::Silence() {
   return *this;
 }
 
+ScriptedKeyWait& ScriptedKeyWait::Idle(FixedClock& clock, std::int64_t ms) {
+  script_.push_back(Burst{KeySource::kTimeout, {}, &clock, ms});
+  return *this;
+}
+
 KeySource ScriptedKeyWait::WaitForInput(int timeoutMs) {
   ++waits_;
   for (;;) {
@@ -38,6 +45,13 @@ KeySource ScriptedKeyWait::WaitForInput(int timeoutMs) {
         link_.Arrive(burst.bytes);
         return KeySource::kLink;
       case KeySource::kTimeout:
+        if (burst.clock != nullptr) {
+          const std::int64_t passed =
+              timeoutMs < 0 ? burst.ms : std::min<std::int64_t>(burst.ms, timeoutMs);
+          burst.clock->Advance(passed);
+          burst.ms -= passed;
+          if (burst.ms > 0) script_.push_front(std::move(burst));
+        }
         if (timeoutMs >= 0) return KeySource::kTimeout;
         break;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
 #include "terminal/key_wait.h"
+#include "testing/fakes.h"
 #include "testing/memory_console.h"
 #include "testing/memory_link.h"
 
@@ -26,6 +28,10 @@ class ScriptedKeyWait final : public KeyWait {
   // Nothing arrives: a wait with a time limit ends with kTimeout. A wait
   // without one outlasts the silence and takes the next burst.
   ScriptedKeyWait& Silence();
+  // Nothing arrives for ms milliseconds on the clock's steady count: each
+  // wait with a time limit moves the clock on by that limit (or by what is
+  // left of ms) and ends with kTimeout; a wait without one outlasts the rest.
+  ScriptedKeyWait& Idle(FixedClock& clock, std::int64_t ms);
 
   KeySource WaitForInput(int timeoutMs) override;
   int waits() const { return waits_; }
@@ -35,6 +41,8 @@ class ScriptedKeyWait final : public KeyWait {
   struct Burst {
     KeySource source;
     std::string bytes;
+    FixedClock* clock = nullptr;  // for an idle time
+    std::int64_t ms = 0;
   };
   MemoryConsole& console_;
   MemoryLink& link_;

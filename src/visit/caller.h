@@ -21,6 +21,9 @@ struct Caller {
   int dataBits = 0;  // 7 or 8; anything else leaves the line as found
   std::string bbsName;
   bool isSysop = false;
+  // The caller's time left on the BBS in minutes, counted from the start of
+  // the visit; 0 when the BBS gives none.
+  int timeLeftMinutes = 0;
 };
 
 }  // namespace wallnote

@@ -4,6 +4,9 @@
 
 namespace wallnote {
 
+// The inactivity limit when wallnote.cfg does not give a usable one.
+inline constexpr int kDefaultInactivityMinutes = 10;
+
 // Versions of a message kept per slot in history/ when wallnote.cfg says
 // nothing else.
 inline constexpr int kDefaultVersionsKept = 50;
@@ -13,7 +16,10 @@ inline constexpr int kDefaultVersionsKept = 50;
 struct Configuration {
   std::string newMessageFile;
   double sysopLevel = 0;
-  int maxLines = 0;                         // never negative
+  int maxLines = 0;  // never negative
+  // Line 5: the minutes one wait for a key may last before the door gives
+  // up; 0 for no limit. Never negative.
+  int inactivityMinutes = kDefaultInactivityMinutes;
   int versionsKept = kDefaultVersionsKept;  // line 6; 0 keeps none
 };
 
