@@ -26,7 +26,7 @@ void BM_RenderLine(benchmark::State& state) {
   TestDevices d;
   d.terminal.SetGraphicsMode(1);
   const std::string line = ColouredLines()[3];
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     RenderLine(d.terminal, line);
     if (d.link.sent().size() > (1 << 20)) d.link.TakeSent();
   }
@@ -42,7 +42,7 @@ void BM_ReadWholeBoard(benchmark::State& state) {
   }
   TestDevices d;
   d.terminal.SetGraphicsMode(1);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     for (char id : kSlotIds) ShowMessage(d.terminal, id);
     d.terminal.Flush();
     benchmark::DoNotOptimize(d.link.TakeSent());
@@ -56,7 +56,7 @@ void BM_PageLongLogNonstop(benchmark::State& state) {
   for (int i = 0; i < 100000; ++i)
     log += "12-22-2026 @ 02:16:06 **** ENTERED: Benchmark Caller\r\n";
   WriteFileBytes("wallnote.log", log);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     state.PauseTiming();
     TestDevices d;
     d.keys.Type("n");

@@ -27,6 +27,9 @@ std::string AllAnyone() {
   return asn;
 }
 
+// Bytes of one slot's line in AllAnyone(): its right and CR LF.
+constexpr std::size_t kAnyoneLine = 3;
+
 // Starts a visit and goes through the title screen to the main prompt.
 void EnterBoard(DoorProcess& door, bool sysop) {
   door.ReadUntil("Press any key to continue...");
@@ -119,7 +122,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteFileBytes("wallnote.col", "Rainbow,12,14\r\nFire,04,12,14\r\n");
   std::string asn = AllAnyone();
-  asn.replace(6 * 3, 1, "UMARY");  // slot 6
+  asn.replace(6 * kAnyoneLine, 1, "UMARY");  // slot 6
   WriteFileBytes("wallnote.asn", asn);
   WriteFileBytes("wallnote.an6", "\r\nMary's note\r\n");
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
@@ -192,7 +195,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
     Quit(door);
   }
   std::string asn = AllAnyone();
-  asn.replace(7 * 3, 1, "UJANE DOE");
+  asn.replace(7 * kAnyoneLine, 1, "UJANE DOE");
   EXPECT_EQ(ReadFileBytes("wallnote.asn"), asn);
   struct stat info {};
   ASSERT_EQ(::stat("wallnote.asn", &info), 0);
