@@ -13,7 +13,7 @@
 namespace wallnote {
 namespace {
 
-constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
 constexpr std::int64_t kForever = 1000 * kMinute;
 
 // Runs wait and returns the limit it stopped at, if any.

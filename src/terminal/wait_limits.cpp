@@ -6,7 +6,7 @@
 namespace wallnote {
 namespace {
 
-constexpr std::int64_t kMinuteMs = 60 * 1000;
+constexpr std::int64_t kMinuteMs = std::int64_t{60} * 1000;
 constexpr std::int64_t kInactivityWarningMs = kMinuteMs;
 constexpr std::int64_t kTimeWarningMs = 2 * kMinuteMs;
 

@@ -5,7 +5,7 @@
 namespace wallnote {
 namespace {
 
-constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
 
 TEST(WaitLimitsTest, NoLimitWaitsForEver) {
   for (WaitLimits limits : {WaitLimits(), WaitLimits(0, 0, 0)}) {
