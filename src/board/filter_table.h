@@ -18,7 +18,6 @@ struct FilterTable {
   static constexpr std::size_t kMaxFilters = 26;
   static constexpr std::size_t kMaxCodes = 10;
   std::vector<ColourFilter> filters;
-  int filterCount() const { return static_cast<int>(filters.size()); }
 };
 
 }  // namespace wallnote

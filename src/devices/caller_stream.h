@@ -46,7 +46,8 @@ class CallerStream {
   // After poll() reported the input ready: true when a byte is buffered,
   // otherwise reads once without asking poll() again.
   bool ReadArrived();
-  // The oldest buffered byte; only after DataWaiting returned true.
+  // The oldest buffered byte; only once DataWaiting, ReadArrived or
+  // HasReadAhead has said that one is there.
   unsigned char ReadChar();
   // Drops the buffered bytes.
   void DropReceived();
@@ -58,7 +59,6 @@ class CallerStream {
   // both buffers are dropped and every read throws HangUp.
   void MarkGone();
 
-  int inFd() const { return inFd_; }
   bool gone() const { return gone_; }
 
  private:

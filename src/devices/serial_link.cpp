@@ -55,12 +55,6 @@ std::vector<speed_t> SpeedsNearestFirst(std::int32_t baud) {
   return codes;
 }
 
-std::optional<speed_t> NearestSpeed(std::int32_t baud) {
-  std::vector<speed_t> codes = SpeedsNearestFirst(baud);
-  if (codes.empty()) return std::nullopt;
-  return codes.front();
-}
-
 termios SerialSettings(const termios& found, int dataBits, int parity, std::optional<speed_t> speed,
                        int flow) {
   termios s = RawSettings(found);

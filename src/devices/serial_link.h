@@ -17,9 +17,6 @@ namespace wallnote {
 // first); empty for a baud of 0 or less, which leaves the speed as found.
 std::vector<speed_t> SpeedsNearestFirst(std::int32_t baud);
 
-// The termios speed nearest to baud, or nothing for a baud of 0 or less.
-std::optional<speed_t> NearestSpeed(std::int32_t baud);
-
 // The settings the door runs a serial line with, starting from those found:
 // raw bytes both ways (as RawSettings, plus breaks read as bytes and the
 // receiver on), then flow control as flow asks (0 none, 1 XON/XOFF, 2 RTS/CTS,

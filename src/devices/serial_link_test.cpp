@@ -14,6 +14,13 @@
 namespace wallnote {
 namespace {
 
+// The speed OpenPort asks for first.
+std::optional<speed_t> NearestSpeed(std::int32_t baud) {
+  const std::vector<speed_t> speeds = SpeedsNearestFirst(baud);
+  if (speeds.empty()) return std::nullopt;
+  return speeds.front();
+}
+
 TEST(NearestSpeed, PicksTheNearestTermiosSpeed) {
   struct Case {
     std::int32_t baud;

@@ -25,7 +25,8 @@ class Link {
   virtual void FlushInput() = 0;
   // True when at least one received byte can be read without waiting.
   virtual bool DataWaiting() = 0;
-  // Removes and returns the oldest received byte; call only after DataWaiting.
+  // Removes and returns the oldest received byte; call only once DataWaiting,
+  // ReadArrived or HasReadAhead has said that one is there.
   virtual unsigned char ReadChar() = 0;
   // Puts back every line setting OpenPort changed; DTR stays as it is.
   virtual void ClosePort() = 0;

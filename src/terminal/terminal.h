@@ -32,7 +32,6 @@ class Terminal {
   // 1 gives the caller ANSI colour and clearing, 0 plain text; other values
   // act as the individual operations describe.
   void SetGraphicsMode(double mode) { graphicsMode_ = mode; }
-  double graphicsMode() const { return graphicsMode_; }
 
   // From here on every wait for a key (GetKey, InputLine, WaitForChoice,
   // AskYesNo and the prompts built on them) runs under these limits, timed by
