@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "door_process.h"
+#include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "testing/test_terminals.h"
@@ -53,9 +54,7 @@ TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM10", "115200 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
-  std::string asn;
-  for (int i = 0; i < 36; ++i) asn += "A\r\n";
-  WriteFileBytes("wallnote.asn", asn);
+  WriteFileBytes("wallnote.asn", AllAnyone());
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
   const std::string pressKey = Ansi(15, 0) + "Press any key to continue...";
   EXPECT_EQ(door.ReadUntil(pressKey), "\r\n\r\n" + Ansi(13, 0) +

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "door_process.h"
+#include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "testing/test_terminals.h"
@@ -17,18 +18,7 @@
 namespace wallnote {
 namespace {
 
-const std::string kRule(78, '\xCD');
-
 std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
-
-std::string AllAnyone() {
-  std::string asn;
-  for (int i = 0; i < 36; ++i) asn += "A\r\n";
-  return asn;
-}
-
-// Bytes of one slot's line in AllAnyone(): its right and CR LF.
-constexpr std::size_t kAnyoneLine = 3;
 
 // Starts a visit and goes through the title screen to the main prompt.
 void EnterBoard(DoorProcess& door, bool sysop) {
@@ -121,9 +111,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteFileBytes("wallnote.col", "Rainbow,12,14\r\nFire,04,12,14\r\n");
-  std::string asn = AllAnyone();
-  asn.replace(6 * kAnyoneLine, 1, "UMARY");  // slot 6
-  WriteFileBytes("wallnote.asn", asn);
+  WriteFileBytes("wallnote.asn", AllAnyoneBut('6', "UMARY"));
   WriteFileBytes("wallnote.an6", "\r\nMary's note\r\n");
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
   EnterBoard(door, false);
@@ -144,9 +132,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
             "Filter B\r\n\r\n" + A(10) + "Saving Message 5... Saved!\r\n");
   door.ReadUntil(MainPrompt(false));
   EXPECT_EQ(ReadFileBytes("wallnote.an5"),
-            "\r\n|11WALLNOTE 1.0R MESSAGE |155" + std::string(38, ' ') +
-                "|11FROM: |15JOHN SMITH\r\n|13" + kRule + "|15\r\n|04Hello |15world|16\r\n" +
-                "|12Second line|16\r\n");
+            StoredMessage('5', "JOHN SMITH", "|04Hello |15world|16\r\n|12Second line|16\r\n"));
 
   door.Send("r");
   door.ReadUntil(" to Read? " + A(13));
@@ -194,9 +180,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
     door.ReadUntil(MainPrompt(true));
     Quit(door);
   }
-  std::string asn = AllAnyone();
-  asn.replace(7 * kAnyoneLine, 1, "UJANE DOE");
-  EXPECT_EQ(ReadFileBytes("wallnote.asn"), asn);
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyoneBut('7', "UJANE DOE"));
   struct stat info {};
   ASSERT_EQ(::stat("wallnote.asn", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -219,8 +203,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.Send("l");
   EXPECT_EQ(door.ReadUntil("\a"), "\a") << "the log is the sysop's";
   Quit(door);
-  EXPECT_TRUE(ReadFileBytes("wallnote.an7")
-                  .ends_with("|15JANE DOE\r\n|13" + kRule + "|15\r\nMine now|16\r\n"));
+  EXPECT_EQ(ReadFileBytes("wallnote.an7"), StoredMessage('7', "JANE DOE", "Mine now|16\r\n"));
 }
 
 }  // namespace

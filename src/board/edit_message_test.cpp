@@ -4,6 +4,7 @@
 
 #include "platform/failures.h"
 #include "platform/files.h"
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 #include "visit/slots.h"
 
@@ -15,7 +16,6 @@ const std::string kCaller =
 const std::string kSysop =
     "Edit Message\r\n\r\n" + Ansi(11, 0) + "Message To Edit (0-9,A-Z) or (!)Global: " + Ansi(13, 0);
 const std::string kOldFile = "\r\nold message\r\n";
-const std::string kLogPrefix = "11-05-1993 @ 21:15:02 ";
 
 // The hints and the ruler shown before the first line, for ten lines.
 std::string Editor(const std::string& lines = "10", std::size_t firstIndent = 13) {
@@ -39,12 +39,6 @@ std::string Typed(const std::string& text) {
 
 const std::string kSaveQuestion =
     "\r\n" + Ansi(14, 0) + "Save Your Message? " + Ansi(11, 0) + "[Yes] " + Ansi(13, 0);
-
-// The stored bytes of a message edited by JOHN SMITH.
-std::string Stored(char id, const std::string& body) {
-  return "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(38, ' ') +
-         "|11FROM: |15JOHN SMITH\r\n|13" + std::string(78, '\xCD') + "|15\r\n" + body;
-}
 
 class EditMessageTest : public ::testing::Test, public DoorTest {
  protected:
@@ -132,8 +126,9 @@ TEST_F(EditMessageTest, SavesUpToMaxLinesWithTypedPipeCodesKept) {
   EXPECT_EQ(Sent(), kCaller + "Edit Message 7\r\n" + Editor("3", 14) + Typed("one") +
                         Typed("|12two|") + Typed("three") + kSaveQuestion + "Yes\r\n\r\n" + "\r\n" +
                         Ansi(10, 0) + "Saving Message 7... Saved!\r\n");
-  EXPECT_EQ(ReadFileBytes("wallnote.an7"), Stored('7', "one|16\r\n|12two||16\r\nthree|16\r\n"));
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGE 7\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an7"),
+            StoredMessage('7', "JOHN SMITH", "one|16\r\n|12two||16\r\nthree|16\r\n"));
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EDITED: MESSAGE 7\r\n");
   EXPECT_EQ(door->messageLines.size(), 3u);
 }
 
@@ -158,7 +153,7 @@ TEST_F(EditMessageTest, ColouringChoiceDecidesTheStoredLines) {
     EditMessage(*door);
     EXPECT_TRUE(Sent().ends_with(c.echo + "\r\n" + Ansi(10, 0) + "Saving Message C... Saved!\r\n"))
         << c.keys;
-    EXPECT_EQ(ReadFileBytes("wallnote.anC"), Stored('C', c.body)) << c.keys;
+    EXPECT_EQ(ReadFileBytes("wallnote.anC"), StoredMessage('C', "JOHN SMITH", c.body)) << c.keys;
   }
 }
 
@@ -167,7 +162,7 @@ TEST_F(EditMessageTest, TheEditIsLoggedBeforeTheColourChoice) {
   door->filters.filters = {ColourFilter{"FIRE", {"04"}}};
   devices.keys.Type("z").Caller("hello\r").Caller("\r").Type("Y");
   EXPECT_THROW(EditMessage(*door), HangUp);
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGE Z\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EDITED: MESSAGE Z\r\n");
   EXPECT_EQ(ReadFileBytes("wallnote.anZ"), kOldFile);
 }
 
@@ -202,11 +197,11 @@ TEST_F(EditMessageTest, AnEditAfterAGlobalEditSavesOnlyItsSlot) {
   EXPECT_TRUE(Sent().ends_with("Saving Message 5... Saved!\r\n"));
   for (char id : kSlotIds) {
     EXPECT_EQ(ReadFileBytes(MessageFileName(id)),
-              Stored(id, id == '5' ? "five|16\r\n" : "all|16\r\n"))
+              StoredMessage(id, "JOHN SMITH", id == '5' ? "five|16\r\n" : "all|16\r\n"))
         << id;
   }
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), kLogPrefix + "***** EDITED: MESSAGES GLOBALLY\r\n" +
-                                               kLogPrefix + "***** EDITED: MESSAGE 5\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EDITED: MESSAGES GLOBALLY\r\n" +
+                                               kFixedStamp + "***** EDITED: MESSAGE 5\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 #include "visit/slots.h"
 
@@ -10,14 +11,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kLog = "11-05-1993 @ 21:15:02 ***** EDITED: MESSAGES GLOBALLY\r\n";
+const std::string kLog = kFixedStamp + "***** EDITED: MESSAGES GLOBALLY\r\n";
 const std::string kSaving = "\r\n" + Ansi(10, 0) + "Saving Messages... Saved!\r\n";
-
-// The stored bytes of a message written by the sysop, JANE DOE.
-std::string Stored(char id, const std::string& body) {
-  return "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(40, ' ') +
-         "|11FROM: |15JANE DOE\r\n|13" + std::string(78, '\xCD') + "|15\r\n" + body;
-}
 
 // Filter n (from 0) has the codes "0n" and "1n".
 std::vector<ColourFilter> Filters(int count) {
@@ -66,7 +61,8 @@ TEST_F(GlobalEditTest, OneColouringForEverySlot) {
       EXPECT_EQ(sent, kSaving);  // no prompt at all
     }
     for (char id : kSlotIds) {
-      EXPECT_EQ(ReadFileBytes(MessageFileName(id)), Stored(id, c.body)) << c.keys << id;
+      EXPECT_EQ(ReadFileBytes(MessageFileName(id)), StoredMessage(id, "JANE DOE", c.body))
+          << c.keys << id;
     }
     EXPECT_EQ(ReadFileBytes("wallnote.log"), kLog) << c.keys;
     EXPECT_TRUE(devices.keys.empty()) << c.keys;
@@ -97,7 +93,8 @@ TEST_F(GlobalEditTest, RandomizeDrawsAFilterPerSlot) {
       const char n = slot <= 4 ? c.firstFilters[static_cast<std::size_t>(slot - 1)] : '0';
       const std::string body =
           std::string("|0") + n + "Hi |12all|16\r\n|1" + n + "second|16\r\n|0" + n + "third|16\r\n";
-      EXPECT_EQ(ReadFileBytes(MessageFileName(SlotId(slot))), Stored(SlotId(slot), body))
+      EXPECT_EQ(ReadFileBytes(MessageFileName(SlotId(slot))),
+                StoredMessage(SlotId(slot), "JANE DOE", body))
           << c.firstFilters << slot;
     }
   }

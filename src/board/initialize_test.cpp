@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "board/message_file.h"
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 #include "visit/slots.h"
 
@@ -29,13 +30,13 @@ TEST(InitializeTest, BuiltInTemplateWithoutAFile) {
   const std::string second = "|10Check main menu for the command to acccess Wallnote.";
   const std::string slot7 = ReadFileBytes("wallnote.an7");
   EXPECT_EQ(slot7, "\r\n|11WALLNOTE 1.0R MESSAGE |157" + std::string(32, ' ') +
-                       "|11FROM: |15THE LAKESIDE BBS\r\n|13" + std::string(78, '\xCD') + "\r\n" +
+                       "|11FROM: |15THE LAKESIDE BBS\r\n|13" + kRule + "\r\n" +
                        std::string(13, ' ') + first + "\r\n" + std::string(12, ' ') + second +
                        "\r\n");
   for (char id : kSlotIds) {
     EXPECT_EQ(ReadFileBytes(MessageFileName(id)), InitialFile(id, {Center(first), Center(second)}));
   }
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "*** NEW LOG CREATED\r\n");
 }
 
 TEST(InitializeTest, TemplateFieldsBecomeLines) {
@@ -82,7 +83,7 @@ TEST(InitializeTest, CommandAsksFirstAndResetsEverything) {
   EXPECT_EQ(t.Sent(), question + "Yes\r\n\r\n" + Ansi(14, 0) + "Initializing Messages...\r\n\r\n" +
                           kCreation);
   EXPECT_EQ(t.door->assignments.Entry(1), "A");
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "*** NEW LOG CREATED\r\n");
   EXPECT_NE(ReadFileBytes("wallnote.an0"), "old");
 }
 

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/board_files.h"
 #include "testing/fakes.h"
 #include "visit/slots.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kRule(78, '\xCD');
 
 std::string Header(char id, const std::string& author, std::size_t spaces) {
   return "|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(spaces, ' ') +

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/failures.h"
+#include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/door_fixture.h"
 
@@ -17,7 +18,7 @@ TEST(DoorModeTest, MissingConfigurationSaysSoAndLeaves) {
   EXPECT_EQ(t.Sent(), "\r\n\r\n" + Ansi(12, 0) +
                           "WALLNOTE.CFG Missing! Please Notify SysOp As Soon As Possible.\r\n" +
                           Farewell());
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EXITED: JOHN SMITH\r\n");
   ASSERT_TRUE(t.devices.link.openCall());
   const MemoryLink::OpenCall& open = *t.devices.link.openCall();
   EXPECT_EQ(open.port, 1);
@@ -51,9 +52,7 @@ constexpr std::int64_t kForever = 1000 * kMinute;
 // fifth line is the inactivity limit.
 void WriteBoard(const std::string& inactivityLine) {
   WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n10\r\n" + inactivityLine + "\r\n");
-  std::string asn;
-  for (int i = 0; i < 36; ++i) asn += "A\r\n";
-  WriteFileBytes("wallnote.asn", asn);
+  WriteFileBytes("wallnote.asn", AllAnyone());
 }
 
 // A visit left alone at the main menu ends by itself, the orderly way.
@@ -69,10 +68,9 @@ TEST(DoorModeTest, AVisitLeftAloneEndsAtTheInactivityLimit) {
                              Farewell()))
       << sent;
   EXPECT_EQ(t.devices.clock.SteadyMs(), 3 * kMinute);
-  EXPECT_EQ(ReadFileBytes("wallnote.log"),
-            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n"
-            "11-05-1993 @ 21:15:02 **** TIMED OUT: JOHN SMITH\r\n"
-            "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "**** ENTERED: JOHN SMITH\r\n" +
+                                               kFixedStamp + "**** TIMED OUT: JOHN SMITH\r\n" +
+                                               kFixedStamp + "***** EXITED: JOHN SMITH\r\n");
   EXPECT_EQ(t.devices.link.closeCount(), 1);
 }
 
@@ -98,10 +96,9 @@ TEST(DoorModeTest, TimeUpDropsTheMessageBeingTyped) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
   EXPECT_LT(sent.find('\a'), sent.find("Message To Edit")) << "at two minutes, before the E";
   EXPECT_EQ(ReadFileBytes("wallnote.an5"), "old message\r\n");
-  EXPECT_EQ(ReadFileBytes("wallnote.log"),
-            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n"
-            "11-05-1993 @ 21:15:02 **** TIME UP: JOHN SMITH\r\n"
-            "11-05-1993 @ 21:15:02 ***** EXITED: JOHN SMITH\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "**** ENTERED: JOHN SMITH\r\n" +
+                                               kFixedStamp + "**** TIME UP: JOHN SMITH\r\n" +
+                                               kFixedStamp + "***** EXITED: JOHN SMITH\r\n");
 }
 
 TEST(DoorModeTest, NoLimitMeansTheVisitWaitsForItsCaller) {

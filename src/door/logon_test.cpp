@@ -5,16 +5,11 @@
 #include <filesystem>
 
 #include "platform/failures.h"
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 
 namespace wallnote {
 namespace {
-
-std::string AllAnyone() {
-  std::string file;
-  for (int i = 0; i < 36; ++i) file += "A\r\n";
-  return file;
-}
 
 const std::string kTitle = "\x1b[2J" + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
 const std::string kPressKey = Ansi(15, 0) + "Press any key to continue...";
@@ -35,8 +30,7 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
                 kTitle + kPressKey + "\x1b[2J");
   EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone());
   EXPECT_EQ(ReadFileBytes("wallnote.log"),
-            "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n"
-            "11-05-1993 @ 21:15:02 **** ENTERED: JOHN SMITH\r\n");
+            kFixedStamp + "*** NEW LOG CREATED\r\n" + kFixedStamp + "**** ENTERED: JOHN SMITH\r\n");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     (void)entry;

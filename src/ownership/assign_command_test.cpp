@@ -12,7 +12,6 @@
 namespace wallnote {
 namespace {
 
-const std::string kStamp = "11-05-1993 @ 21:15:02 ";
 const std::string kMask = "\xFE";
 
 std::string Bracketed(const std::string& key, const std::string& word) {
@@ -123,8 +122,8 @@ TEST(AssignCommandTest, EachKindToOneSlotThenSave) {
         << c.keys;
     EXPECT_EQ(ReadFileBytes("wallnote.asn"), FileWith(c.id, c.entry)) << c.keys;
     EXPECT_EQ(door.assignments.Entry(SlotNumber(c.id)), c.entry) << c.keys;
-    EXPECT_EQ(ReadFileBytes(kLogFile), kStamp + "*** ASSIGNED: " + c.logged + "\r\n" + kStamp +
-                                           "*** ASSIGNED: CHANGES SAVED\r\n")
+    EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp + "*** ASSIGNED: " + c.logged + "\r\n" +
+                                           kFixedStamp + "*** ASSIGNED: CHANGES SAVED\r\n")
         << c.keys;
   }
 }
@@ -158,10 +157,11 @@ TEST(AssignCommandTest, LaterAssignmentsOverrideEarlierOnes) {
     expected += (id == 'C' ? "UGEORGE" : id == 'Q' ? "A" : "S20") + std::string("\r\n");
   }
   EXPECT_EQ(ReadFileBytes("wallnote.asn"), expected);
-  EXPECT_EQ(ReadFileBytes(kLogFile), kStamp + "*** ASSIGNED: SECURITY LEVEL (20) GLOBALLY\r\n" +
-                                         kStamp + "*** ASSIGNED: USER (GEORGE) MESSAGE C\r\n" +
-                                         kStamp + "*** ASSIGNED: ANYONE MESSAGE Q\r\n" + kStamp +
-                                         "*** ASSIGNED: CHANGES SAVED\r\n");
+  EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp +
+                                         "*** ASSIGNED: SECURITY LEVEL (20) GLOBALLY\r\n" +
+                                         kFixedStamp + "*** ASSIGNED: USER (GEORGE) MESSAGE C\r\n" +
+                                         kFixedStamp + "*** ASSIGNED: ANYONE MESSAGE Q\r\n" +
+                                         kFixedStamp + "*** ASSIGNED: CHANGES SAVED\r\n");
 }
 
 TEST(AssignCommandTest, EndingWithoutAChangeLogsNothing) {
@@ -218,8 +218,8 @@ TEST(AssignCommandTest, AnEmptyAnswerStillOffersToSaveEarlierTurns) {
         << c.ending;
     EXPECT_EQ(ReadFileBytes("wallnote.asn"), before) << c.ending;
     EXPECT_EQ(door.assignments.Entry(SlotNumber('3')), "S50") << c.ending;
-    EXPECT_EQ(ReadFileBytes(kLogFile), kStamp + "*** ASSIGNED: USER (\xe9MILE) MESSAGE 3\r\n" +
-                                           kStamp + "*** ASSIGNED: CHANGES NOT SAVED\r\n")
+    EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp + "*** ASSIGNED: USER (\xe9MILE) MESSAGE 3\r\n" +
+                                           kFixedStamp + "*** ASSIGNED: CHANGES NOT SAVED\r\n")
         << c.ending;
   }
 }
@@ -230,7 +230,7 @@ TEST(AssignCommandTest, PasswordsNeverReachTheLog) {
   t.devices.keys.Type("phidden\rhidden\r!qn");
   AssignCommand(door);
   const std::string log = ReadFileBytes(kLogFile);
-  EXPECT_EQ(log, kStamp + "*** ASSIGNED: PASSWORD (..........) GLOBALLY\r\n" + kStamp +
+  EXPECT_EQ(log, kFixedStamp + "*** ASSIGNED: PASSWORD (..........) GLOBALLY\r\n" + kFixedStamp +
                      "*** ASSIGNED: CHANGES NOT SAVED\r\n");
   EXPECT_EQ(t.Sent().find("HIDDEN"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/failures.h"
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 
 namespace wallnote {
@@ -90,16 +91,14 @@ TEST(AssignmentTableTest, ResetAndSaveWriteAnOwnerOnlyFile) {
   table.Entry(3) = "PX";
   ResetAssignments(t.devices.terminal, table);
   EXPECT_EQ(t.Sent(), "\r\nCreating assigment file... Done!\r\n");
-  std::string all;
-  for (int i = 0; i < 36; ++i) all += "A\r\n";
-  EXPECT_EQ(ReadFileBytes("wallnote.asn"), all);
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone());
   EXPECT_EQ(table.Entry(3), "A");
 
   AssignmentTable pending = table;
   pending.Entry(36) = "PSECRET";
   SaveAssignments(table, pending);
   EXPECT_EQ(table.Entry(36), "PSECRET");
-  EXPECT_EQ(ReadFileBytes("wallnote.asn"), all.substr(0, std::size_t{35} * 3) + "PSECRET\r\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyoneBut('Z', "PSECRET"));
   struct stat info {};
   ASSERT_EQ(::stat("wallnote.asn", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -21,9 +21,9 @@ TEST(ActivityLogTest, WriteLogAppendsAndCreates) {
   WriteLog(t.devices.clock, "**** ENTERED: John");
   t.devices.clock.Set(DateTime{1993, 11, 5, 21, 16, 0});
   WriteLog(t.devices.clock, "***** EXITED: John");
-  EXPECT_EQ(ReadFileBytes(kLogFile),
-            "11-05-1993 @ 21:15:02 **** ENTERED: John\r\n"
-            "11-05-1993 @ 21:16:00 ***** EXITED: John\r\n");
+  EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp +
+                                         "**** ENTERED: John\r\n"
+                                         "11-05-1993 @ 21:16:00 ***** EXITED: John\r\n");
   EXPECT_EQ(t.Sent(), "") << "logging shows nothing";
 }
 
@@ -31,7 +31,7 @@ TEST(ActivityLogTest, StartNewLogLeavesOnlyTheCreationLine) {
   DoorTest t;
   for (int i = 0; i < 1000; ++i) WriteLog(t.devices.clock, "old line");
   StartNewLog(t.devices.terminal, t.devices.clock);
-  EXPECT_EQ(ReadFileBytes(kLogFile), "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
+  EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp + "*** NEW LOG CREATED\r\n");
   EXPECT_EQ(t.Sent(), "Creating log... Done!\r\n");
 }
 
@@ -42,8 +42,7 @@ TEST(ActivityLogTest, TryWriteLogAppendsOrPassesOver) {
   WriteLog(t.devices.clock, "**** ENTERED: John");
   EXPECT_TRUE(TryWriteLog(t.devices.clock, "**** HUNG UP: John"));
   EXPECT_EQ(ReadFileBytes(kLogFile),
-            "11-05-1993 @ 21:15:02 **** ENTERED: John\r\n"
-            "11-05-1993 @ 21:15:02 **** HUNG UP: John\r\n");
+            kFixedStamp + "**** ENTERED: John\r\n" + kFixedStamp + "**** HUNG UP: John\r\n");
 
   ScopedTempDir other;
   ASSERT_EQ(mkdir(kLogFile, 0755), 0);

@@ -11,7 +11,6 @@ namespace wallnote {
 namespace {
 
 const std::string kMore = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
-const std::string kStamp = "11-05-1993 @ 21:15:02 ";
 
 std::string EraseMore() {
   std::string erase;
@@ -22,7 +21,7 @@ std::string EraseMore() {
 std::string LogLines(int from, int to) {
   std::string text;
   for (int i = from; i <= to; ++i)
-    text += kStamp + "**** ENTERED: CALLER " + std::to_string(i) + "\r\n";
+    text += kFixedStamp + "**** ENTERED: CALLER " + std::to_string(i) + "\r\n";
   return text;
 }
 
@@ -97,7 +96,7 @@ TEST(LogViewerTest, ResetQuestion) {
     t.devices.keys.Type(" " + c.answer);
     ViewLog(door);
     EXPECT_EQ(t.Sent(), kOpening + log + kClosing + kResetQuestion + c.shown) << c.answer;
-    EXPECT_EQ(ReadFileBytes(kLogFile), c.reset ? kStamp + "*** NEW LOG CREATED\r\n" : log)
+    EXPECT_EQ(ReadFileBytes(kLogFile), c.reset ? kFixedStamp + "*** NEW LOG CREATED\r\n" : log)
         << c.answer;
   }
 }

@@ -9,11 +9,16 @@
 
 namespace wallnote {
 
+// The moment FixedClock tells unless a test sets another one, and the activity
+// log's stamp for it, with the blank that follows it.
+inline constexpr DateTime kFixedMoment{1993, 11, 5, 21, 15, 2};
+inline const std::string kFixedStamp = "11-05-1993 @ 21:15:02 ";
+
 // Always the same moment (its date and time are taken as UTC for UnixTime);
 // the steady count moves only when a test advances it.
 class FixedClock final : public Clock {
  public:
-  explicit FixedClock(DateTime now = DateTime{1993, 11, 5, 21, 15, 2}) : now_(now) {}
+  explicit FixedClock(DateTime now = kFixedMoment) : now_(now) {}
   DateTime Now() override { return now_; }
   std::int64_t UnixTime() override { return UnixTimeOfUtc(now_); }
   void Set(DateTime now) { now_ = now; }
