@@ -24,11 +24,20 @@ namespace {
 constexpr int kReadTimeoutMs = 5000;
 constexpr int kExitTimeoutMs = 10000;
 
+// The words that run a cross-built door under qemu-user ("qemu-aarch64 -L
+// <sysroot>"), or none for a native build.
+std::vector<std::string> EmulatorPrefix() {
+  std::vector<std::string> words;
+  std::istringstream in(WALLNOTE_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 }  // namespace
 
 DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
                          std::vector<std::pair<std::string, std::string>> env, const termios* setUp,
-                         bool consolePty) {
+                         bool consolePty, std::string program) {
   char name[256];
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
   slavePath_ = name;
@@ -71,12 +80,18 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     unsetenv("WALLNOTE_LINK");
     unsetenv("WALLNOTE_CONSOLE");
     for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    std::vector<std::string> command;
+    if (program.empty()) {
+      command = EmulatorPrefix();
+      command.emplace_back(WALLNOTE_BINARY);
+    } else {
+      command.push_back(program);
+    }
+    command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string binary = WALLNOTE_BINARY;
-    argv.push_back(binary.data());
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(consoleFd);

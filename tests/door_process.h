@@ -26,10 +26,11 @@ class DoorProcess {
  public:
   // setUp, when given, adjusts the line's settings before the door starts.
   // With consolePty the local screen and keyboard are a second
-  // pseudo-terminal, named by WALLNOTE_CONSOLE.
+  // pseudo-terminal, named by WALLNOTE_CONSOLE. program, when given, is run
+  // in place of the door (a script that starts it).
   DoorProcess(CallerLine line, std::vector<std::string> args,
               std::vector<std::pair<std::string, std::string>> env = {},
-              const termios* setUp = nullptr, bool consolePty = false);
+              const termios* setUp = nullptr, bool consolePty = false, std::string program = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

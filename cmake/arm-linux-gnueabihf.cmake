@@ -1,0 +1,15 @@
+# Cross build for 32-bit ARM with hardware floating point (Raspberry Pi OS
+# 32-bit, armhf) with Debian's g++-arm-linux-gnueabihf. Programs are linked
+# fully static, so qemu-user runs the tests without a copy of the ARM
+# libraries; the -L path lets it run a dynamic build too.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabihf)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf)
+set(WALLNOTE_DEB_ARCHITECTURE armhf)

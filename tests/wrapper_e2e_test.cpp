@@ -1,0 +1,155 @@
+// The wallnote-door wrapper a BBS runs, with the real door behind it: the
+// drop file found from where the BBS started it, the board folder entered,
+// the caller's line taken from standard I/O when the drop file names a port,
+// display mode, and the one-line refusals.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "door_process.h"
+#include "testing/caller_texts.h"
+#include "testing/fakes.h"
+#include "testing/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// A board folder whose name holds a digit: were it passed to the door in
+// display mode, the door would take that digit for the port.
+constexpr const char* kBoard = "board0";
+
+// The caller's copy of the menu's rule: code page 437 bytes, as they go out
+// on a caller's line; the local screen shows UTF-8 instead.
+const std::string kRawRule(33, '\xCD');
+
+DoorProcess StartWrapper(CallerLine line, std::vector<std::string> args, Env env = {}) {
+  return DoorProcess(line, std::move(args), std::move(env), nullptr, false, WALLNOTE_WRAPPER);
+}
+
+void MakeBoard() {
+  std::filesystem::create_directory(kBoard);
+  WriteFileBytes(std::string(kBoard) + "/wallnote.cfg", kTestConfig);
+}
+
+// Goes from the title to the menu and returns the menu as received.
+std::string EnterBoard(DoorProcess& door) {
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  return door.ReadUntil("* ");
+}
+
+void QuitWithStatusZero(DoorProcess& door) {
+  door.Send("q");
+  EXPECT_TRUE(door.ReadToEnd().find("Now returning you to The Lakeside BBS...\r\n") !=
+              std::string::npos);
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+// The BBS names the drop file relative to its own folder and in another
+// letter case; the board comes from the argument or WALLNOTE_BOARD; further
+// arguments are ignored.
+TEST(WrapperE2e, CallerOnStandardIoFromTheBbsDropFile) {
+  struct Case {
+    std::vector<std::string> args;
+    Env env;
+  } cases[] = {
+      {{"node1/DORINFO1.DEF", kBoard, "ignored", "/F"}, {}},
+      {{"node1/dorinfo1.def"}, {{"WALLNOTE_BOARD", kBoard}}},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    MakeBoard();
+    std::filesystem::create_directory("node1");
+    WriteDropFile("node1/dorinfo1.def", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+    DoorProcess door = StartWrapper(CallerLine::kLocal, c.args, c.env);
+    EXPECT_NE(EnterBoard(door).find(kRawRule), std::string::npos)
+        << "the caller gets code page 437 on standard output";
+    QuitWithStatusZero(door);
+    EXPECT_EQ(door.ConsoleOutput().find("wallnote-door"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(std::string(kBoard) + "/wallnote.log").find("ENTERED: John Smith"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("wallnote.log")) << "the door ran in the board folder";
+  }
+}
+
+// Port 0 is the sysop at the keyboard: the terminal is the local screen.
+TEST(WrapperE2e, PortZeroIsALocalVisit) {
+  ScopedTempDir dir;
+  MakeBoard();
+  WriteDropFile("DORINFO1.DEF", "Alex", "Keeper", "COM0", "0 BAUD,N,8,1", 1, 255);
+  DoorProcess door = StartWrapper(CallerLine::kLocal, {"DORINFO1.DEF", kBoard});
+  std::string menu = EnterBoard(door);
+  EXPECT_EQ(menu.find(kRawRule), std::string::npos);
+  EXPECT_NE(menu.find("\u2550\u2550\u2550"), std::string::npos) << "the local screen's UTF-8";
+  QuitWithStatusZero(door);
+  EXPECT_TRUE(SameSettings(door.LineSettings(), door.initialSettings()));
+}
+
+// A line the sysop chose is kept; the BBS's signals reach the door itself and
+// its exit status is the wrapper's.
+TEST(WrapperE2e, TheSysopsLineIsKeptAndTheDoorsStatusComesBack) {
+  ScopedTempDir dir;
+  MakeBoard();
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  DoorProcess door = StartWrapper(CallerLine::kSerialPty, {"DORINFO1.DEF", kBoard});
+  EXPECT_NE(door.ReadUntil("Press any key to continue...").find("Reading Configuration..."),
+            std::string::npos);
+  door.Signal(SIGHUP);
+  EXPECT_EQ(door.Wait(), 3);
+}
+
+TEST(WrapperE2e, DisplayModePassesTheOptionsAndNotTheBoard) {
+  struct Case {
+    std::vector<std::string> args;
+    Env env;
+  } cases[] = {
+      {{"/F", "/A", "1", kBoard}, {}},
+      {{"/f", "/a", "1"}, {{"WALLNOTE_BOARD", kBoard}}},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    MakeBoard();
+    for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+      WriteFileBytes(std::string(kBoard) + "/wallnote.an" + id,
+                     std::string("\r\n|12Slot\xCD|15") + id + "\r\n");
+    }
+    DoorProcess door = StartWrapper(CallerLine::kLocal, c.args, c.env);
+    std::string shown = door.ReadToEnd();
+    EXPECT_EQ(door.Wait(), 0);
+    ASSERT_GE(shown.size(), 4u);
+    char id = shown[shown.size() - 3];
+    EXPECT_EQ(shown, "\r\n" + Ansi(12, 0) + "Slot\xCD" + Ansi(15, 0) + id + "\r\n")
+        << "port 1 on standard output, in code page 437";
+  }
+}
+
+TEST(WrapperE2e, AMissingBoardOrDropFileIsOneLineAndStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    Env env;
+  } cases[] = {
+      {{}, {}},
+      {{"DORINFO1.DEF"}, {{"WALLNOTE_BOARD", ""}}},
+      {{"DORINFO1.DEF", "nowhere"}, {}},
+      {{"missing.def", kBoard}, {}},
+      {{"/F", "/A", "1", "nowhere"}, {}},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    MakeBoard();
+    WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+    DoorProcess door = StartWrapper(CallerLine::kLocal, c.args, c.env);
+    EXPECT_EQ(door.ReadToEnd(), "");
+    EXPECT_EQ(door.Wait(), 1);
+    std::string error = door.ConsoleOutput();
+    EXPECT_TRUE(error.starts_with("wallnote-door: ")) << error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(std::string(kBoard) + "/wallnote.log"));
+  }
+}
+
+}  // namespace
+}  // namespace wallnote
