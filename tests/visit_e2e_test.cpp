@@ -13,6 +13,7 @@
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
+#include "testing/pager_texts.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -225,7 +226,7 @@ TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
   DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
   EnterBoard(door, true);
   door.Send("l");
-  std::string page = door.ReadUntil("--MORE-- [C]ontinue, [N]onstop or [S]top? ");
+  std::string page = door.ReadUntil(kMorePrompt);
   EXPECT_TRUE(page.starts_with("View Log\r\n\x1b[2J" + A(15) +
                                "11-05-1993 @ 21:15:02 **** ENTERED: Caller 0\r\n"))
       << page;

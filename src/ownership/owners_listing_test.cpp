@@ -3,18 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "testing/door_fixture.h"
+#include "testing/pager_texts.h"
 #include "visit/slots.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kMore = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
-
-std::string EraseMore() {
-  std::string erase;
-  for (int i = 0; i < 42; ++i) erase += "\b \b";
-  return erase;
-}
 
 std::string Heading() {
   return "Show Message Owners\r\n\x1b[2J" + Ansi(10, 0) + std::string(28, ' ') +
@@ -72,7 +65,7 @@ TEST(OwnersListingTest, EachKindForTheSysopAndForCallers) {
     t.devices.keys.Type("s");
     ShowOwners(door);
     EXPECT_EQ(t.Sent(), Heading() + AnyoneLines(1, 7) + SlotLine('7', c.right) +
-                            AnyoneLines(9, 18) + kMore + EraseMore())
+                            AnyoneLines(9, 18) + kMorePrompt + MoreEraser())
         << "entry \"" << c.entry << "\" sysop " << c.sysop;
   }
 }
@@ -101,14 +94,14 @@ TEST(OwnersListingTest, OnePauseAfterSlotH) {
     std::string keys;
     std::string expected;
   };
-  const std::string firstPage = Heading() + AnyoneLines(1, 18) + kMore;
+  const std::string firstPage = Heading() + AnyoneLines(1, 18) + kMorePrompt;
   const Case cases[] = {
-      {"s", firstPage + EraseMore()},
-      {"S", firstPage + EraseMore()},
-      {"c", firstPage + EraseMore() + AnyoneLines(19, 36)},
-      {"\r", firstPage + EraseMore() + AnyoneLines(19, 36)},
-      {"n", firstPage + EraseMore() + AnyoneLines(19, 36)},
-      {"x\tC", firstPage + "\a\a" + EraseMore() + AnyoneLines(19, 36)},
+      {"s", firstPage + MoreEraser()},
+      {"S", firstPage + MoreEraser()},
+      {"c", firstPage + MoreEraser() + AnyoneLines(19, 36)},
+      {"\r", firstPage + MoreEraser() + AnyoneLines(19, 36)},
+      {"n", firstPage + MoreEraser() + AnyoneLines(19, 36)},
+      {"x\tC", firstPage + "\a\a" + MoreEraser() + AnyoneLines(19, 36)},
   };
   for (const Case& c : cases) {
     DoorTest t;

@@ -3,23 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "testing/door_fixture.h"
+#include "testing/pager_texts.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kMore = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
-
-std::string EraseMore() {
-  std::string erase;
-  for (int i = 0; i < 42; ++i) erase += "\b \b";
-  return erase;
-}
-
-std::string NumberedLines(int from, int to) {
-  std::string text;
-  for (int i = from; i <= to; ++i) text += "help " + std::to_string(i) + "\r\n";
-  return text;
-}
 
 TEST(HelpTest, MissingFileSaysSoWithoutAKeyWait) {
   DoorTest t;
@@ -41,13 +28,13 @@ TEST(HelpTest, PagesWithAnEmptyLineBeforeEachPrompt) {
       {"", "x", ""},
       {NumberedLines(1, 22), "\r", NumberedLines(1, 22)},
       {NumberedLines(1, 23), "\rx",
-       NumberedLines(1, 22) + "\r\n" + kMore + EraseMore() + "help 23\r\n"},
-      {NumberedLines(1, 50), "sx", NumberedLines(1, 22) + "\r\n" + kMore + EraseMore()},
+       NumberedLines(1, 22) + "\r\n" + kMorePrompt + MoreEraser() + "line 23\r\n"},
+      {NumberedLines(1, 50), "sx", NumberedLines(1, 22) + "\r\n" + kMorePrompt + MoreEraser()},
       {NumberedLines(1, 70), "n ",
-       NumberedLines(1, 22) + "\r\n" + kMore + EraseMore() + NumberedLines(23, 70)},
+       NumberedLines(1, 22) + "\r\n" + kMorePrompt + MoreEraser() + NumberedLines(23, 70)},
       {NumberedLines(1, 45), "qC\r ",
-       NumberedLines(1, 22) + "\r\n" + kMore + "\a" + EraseMore() + NumberedLines(23, 44) + "\r\n" +
-           kMore + EraseMore() + "help 45\r\n"},
+       NumberedLines(1, 22) + "\r\n" + kMorePrompt + "\a" + MoreEraser() + NumberedLines(23, 44) +
+           "\r\n" + kMorePrompt + MoreEraser() + "line 45\r\n"},
       // Stored bytes go out as they are: no pipe codes rendered, LF-only lines
       // sent with CR LF.
       {"|12red \x1b[1mbold\nplain\r\n", "x", "|12red \x1b[1mbold\r\nplain\r\n"},

@@ -5,18 +5,11 @@
 #include "platform/files.h"
 #include "sysop/activity_log.h"
 #include "testing/door_fixture.h"
+#include "testing/pager_texts.h"
 #include "visit/file_names.h"
 
 namespace wallnote {
 namespace {
-
-const std::string kMore = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
-
-std::string EraseMore() {
-  std::string erase;
-  for (int i = 0; i < 42; ++i) erase += "\b \b";
-  return erase;
-}
 
 std::string LogLines(int from, int to) {
   std::string text;
@@ -54,13 +47,13 @@ TEST(LogViewerTest, PagesWithoutAnEmptyLineBeforeThePrompt) {
   const Case cases[] = {
       {"", "x", ""},
       {LogLines(1, 22), "x", LogLines(1, 22)},
-      {LogLines(1, 23), "cx", LogLines(1, 22) + kMore + EraseMore() + LogLines(23, 23)},
-      {LogLines(1, 23), "\rx", LogLines(1, 22) + kMore + EraseMore() + LogLines(23, 23)},
-      {LogLines(1, 100), "S\r", LogLines(1, 22) + kMore + EraseMore()},
-      {LogLines(1, 100), "nx", LogLines(1, 22) + kMore + EraseMore() + LogLines(23, 100)},
+      {LogLines(1, 23), "cx", LogLines(1, 22) + kMorePrompt + MoreEraser() + LogLines(23, 23)},
+      {LogLines(1, 23), "\rx", LogLines(1, 22) + kMorePrompt + MoreEraser() + LogLines(23, 23)},
+      {LogLines(1, 100), "S\r", LogLines(1, 22) + kMorePrompt + MoreEraser()},
+      {LogLines(1, 100), "nx", LogLines(1, 22) + kMorePrompt + MoreEraser() + LogLines(23, 100)},
       {LogLines(1, 45), "?cc\r",
-       LogLines(1, 22) + kMore + "\a" + EraseMore() + LogLines(23, 44) + kMore + EraseMore() +
-           LogLines(45, 45)},
+       LogLines(1, 22) + kMorePrompt + "\a" + MoreEraser() + LogLines(23, 44) + kMorePrompt +
+           MoreEraser() + LogLines(45, 45)},
   };
   for (const Case& c : cases) {
     DoorTest t;
