@@ -17,7 +17,7 @@
 namespace wallnote {
 namespace {
 
-TEST(StartupE2e, UsageTextOnTheLocalScreen) {
+TEST(StartupE2eTest, UsageTextOnTheLocalScreen) {
   ScopedTempDir dir;
   for (std::vector<std::string> args : {std::vector<std::string>{}, {"missing.def"}}) {
     DoorProcess door(CallerLine::kLocal, args);
@@ -34,7 +34,7 @@ TEST(StartupE2e, UsageTextOnTheLocalScreen) {
 
 // Also when standard error is the caller's terminal too, as inetd hands it
 // over: the local screen must not reach the caller a second time.
-TEST(StartupE2e, MissingConfigurationOverStandardIo) {
+TEST(StartupE2eTest, MissingConfigurationOverStandardIo) {
   for (CallerLine line : {CallerLine::kStdioPty, CallerLine::kInetdPty}) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
@@ -50,7 +50,7 @@ TEST(StartupE2e, MissingConfigurationOverStandardIo) {
   }
 }
 
-TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
+TEST(StartupE2eTest, NormalStartAndQuitOverStandardIo) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM10", "115200 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -93,7 +93,7 @@ TEST(StartupE2e, NormalStartAndQuitOverStandardIo) {
 // A Linux pseudo-terminal always reports eight data bits and no parity, so
 // the line format is checked where the settings are made (serial_link_test);
 // here the speed, the flow control and raw mode are.
-TEST(StartupE2e, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
+TEST(StartupE2eTest, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
   struct Case {
     const char* speedLine;
     speed_t speed;
@@ -131,7 +131,7 @@ TEST(StartupE2e, SerialDeviceGetsTheDropFileSettingsAndGetsThemBack) {
   }
 }
 
-TEST(StartupE2e, SpeedZeroLeavesTheLineAsFound) {
+TEST(StartupE2eTest, SpeedZeroLeavesTheLineAsFound) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM2", "0 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -146,7 +146,7 @@ TEST(StartupE2e, SpeedZeroLeavesTheLineAsFound) {
   EXPECT_EQ(door.Wait(), 3);
 }
 
-TEST(StartupE2e, HangUpEndsTheVisitWithStatusThree) {
+TEST(StartupE2eTest, HangUpEndsTheVisitWithStatusThree) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -166,7 +166,7 @@ TEST(StartupE2e, HangUpEndsTheVisitWithStatusThree) {
   }
 }
 
-TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
+TEST(StartupE2eTest, SignalsFromTheBbsRestoreTheLine) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
@@ -181,7 +181,7 @@ TEST(StartupE2e, SignalsFromTheBbsRestoreTheLine) {
   }
 }
 
-TEST(StartupE2e, ShortDropFileReachesTheHandler) {
+TEST(StartupE2eTest, ShortDropFileReachesTheHandler) {
   ScopedTempDir dir;
   WriteFileBytes("DORINFO1.DEF",
                  "B\r\nS\r\nY\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJ\r\nD\r\nT\r\n1\r\n");
@@ -194,7 +194,7 @@ TEST(StartupE2e, ShortDropFileReachesTheHandler) {
   EXPECT_EQ(ReadFileBytes("wallnote.bug"), "Error 62 at location 1\r\nError 62 at location 1\r\n");
 }
 
-TEST(StartupE2e, DisplayModeShowsOneMessage) {
+TEST(StartupE2eTest, DisplayModeShowsOneMessage) {
   ScopedTempDir dir;
   for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
     WriteFileBytes(std::string("wallnote.an") + id, std::string("\r\n|12Slot |15") + id + "\r\n");
@@ -236,7 +236,7 @@ std::string ReadConsoleUntil(int fd, const std::string& text) {
   return seen;
 }
 
-TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
+TEST(StartupE2eTest, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
   for (int ending : {0, SIGTERM}) {
     ScopedTempDir dir;
     WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
@@ -266,7 +266,7 @@ TEST(StartupE2e, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
   }
 }
 
-TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
+TEST(StartupE2eTest, LocalVisitRestoresTheSysopsTerminal) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "Alex", "Keeper", "COM0", "0 BAUD,N,8,1", 1, 255);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -297,7 +297,7 @@ TEST(StartupE2e, LocalVisitRestoresTheSysopsTerminal) {
 namespace wallnote {
 namespace {
 
-TEST(StartupE2e, ClosedStandardInputIsNotTakenForTheLine) {
+TEST(StartupE2eTest, ClosedStandardInputIsNotTakenForTheLine) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);

@@ -49,7 +49,7 @@ void Quit(DoorProcess& door) {
   EXPECT_EQ(door.Wait(), 0);
 }
 
-TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
+TEST(VisitE2eTest, FirstVisitCreatesTheBoardAndReadsIt) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -107,7 +107,7 @@ TEST(VisitE2e, FirstVisitCreatesTheBoardAndReadsIt) {
   EXPECT_TRUE(log.ends_with(" ***** EXITED: John Smith\r\n"));
 }
 
-TEST(VisitE2e, EditWithAFilterAndReadItBack) {
+TEST(VisitE2eTest, EditWithAFilterAndReadItBack) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -147,7 +147,7 @@ TEST(VisitE2e, EditWithAFilterAndReadItBack) {
   EXPECT_NE(ReadFileBytes("wallnote.log").find(" ***** EDITED: MESSAGE 5\r\n"), std::string::npos);
 }
 
-TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
+TEST(VisitE2eTest, SysopGivesASlotToACallerWhoThenEditsIt) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
   {
@@ -213,7 +213,7 @@ TEST(VisitE2e, SysopGivesASlotToACallerWhoThenEditsIt) {
 namespace wallnote {
 namespace {
 
-TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
+TEST(VisitE2eTest, SysopReadsTheLogAndStartsANewOne) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteFileBytes("wallnote.asn", AllAnyone());
@@ -246,7 +246,7 @@ TEST(VisitE2e, SysopReadsTheLogAndStartsANewOne) {
 
 // Killing the door while it initializes the board leaves every message file
 // either as it was or as the new board has it, never cut short.
-TEST(VisitE2e, KillDuringInitializationLeavesWholeFiles) {
+TEST(VisitE2eTest, KillDuringInitializationLeavesWholeFiles) {
   const std::string oldMessage = "\r\nan old message\r\n";
   std::string newMessage;
   for (int delayUs : {0, 200, 500, 1000, 2000, 4000, 8000}) {

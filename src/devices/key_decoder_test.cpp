@@ -38,7 +38,7 @@ void ExpectKeys(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.script), c.keys) << c.name;
 }
 
-TEST(KeyDecoder, PassesOrdinaryBytesAsOneByteKeys) {
+TEST(KeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
   ExpectKeys({
       {"letters", {"aZ1 "}, {"a", "Z", "1", " "}},
       {"enter is CR", {"\r"}, {"\r"}},
@@ -47,7 +47,7 @@ TEST(KeyDecoder, PassesOrdinaryBytesAsOneByteKeys) {
   });
 }
 
-TEST(KeyDecoder, TurnsCursorAndEditingKeysIntoScanCodes) {
+TEST(KeyDecoderTest, TurnsCursorAndEditingKeysIntoScanCodes) {
   using K = KeyDecoder;
   ExpectKeys({
       {"xterm arrows",
@@ -71,7 +71,7 @@ TEST(KeyDecoder, TurnsCursorAndEditingKeysIntoScanCodes) {
   EXPECT_EQ(Scan(KeyDecoder::kDelete), std::string("\0\x53", 2));
 }
 
-TEST(KeyDecoder, TurnsFunctionKeysIntoScanCodes) {
+TEST(KeyDecoderTest, TurnsFunctionKeysIntoScanCodes) {
   std::vector<std::string> f;
   for (int code = 59; code <= 68; ++code) f.push_back(Scan(code));
   f.push_back(Scan(133));
@@ -89,7 +89,7 @@ TEST(KeyDecoder, TurnsFunctionKeysIntoScanCodes) {
   });
 }
 
-TEST(KeyDecoder, DropsSequencesOfNoKnownKey) {
+TEST(KeyDecoderTest, DropsSequencesOfNoKnownKey) {
   ExpectKeys({
       {"paste brackets and shift-tab", {"a\x1b[200~b\x1b[201~\x1b[Zc"}, {"a", "b", "c"}},
       {"terminal reports", {"\x1b[?1;2cd\x1b[12;40Re"}, {"d", "e"}},
@@ -99,7 +99,7 @@ TEST(KeyDecoder, DropsSequencesOfNoKnownKey) {
   });
 }
 
-TEST(KeyDecoder, FindsSequencesSplitAcrossReads) {
+TEST(KeyDecoderTest, FindsSequencesSplitAcrossReads) {
   ExpectKeys({
       {"byte by byte", {"\x1b", "[", "1", "5", "~"}, {Scan(63)}},
       {"ss3 in two", {"\x1bO", "P"}, {Scan(59)}},
@@ -107,7 +107,7 @@ TEST(KeyDecoder, FindsSequencesSplitAcrossReads) {
   });
 }
 
-TEST(KeyDecoder, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
+TEST(KeyDecoderTest, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
   ExpectKeys({
       {"held without a pause", {"\x1b"}, {}},
       {"after a pause", {"\x1b", kPause}, {"\x1b"}},
@@ -118,7 +118,7 @@ TEST(KeyDecoder, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
   });
 }
 
-TEST(KeyDecoder, DropsUnfinishedSequencesAtAPauseOrABreak) {
+TEST(KeyDecoderTest, DropsUnfinishedSequencesAtAPauseOrABreak) {
   ExpectKeys({
       {"cut off by a pause", {"\x1b[1", kPause, "a"}, {"a"}},
       {"ss3 cut off", {"\x1bO", kPause, "b"}, {"b"}},
@@ -126,7 +126,7 @@ TEST(KeyDecoder, DropsUnfinishedSequencesAtAPauseOrABreak) {
   });
 }
 
-TEST(KeyDecoder, ReportsHeldBytes) {
+TEST(KeyDecoderTest, ReportsHeldBytes) {
   KeyDecoder decoder;
   EXPECT_FALSE(decoder.Pending());
   decoder.Feed("\x1b[");
@@ -139,7 +139,7 @@ TEST(KeyDecoder, ReportsHeldBytes) {
   EXPECT_FALSE(decoder.Pending());
 }
 
-TEST(KeyDecoder, TurnsUtf8CharactersIntoCodePage437Bytes) {
+TEST(KeyDecoderTest, TurnsUtf8CharactersIntoCodePage437Bytes) {
   ExpectKeys({
       {"accented letters", {"é\xC3\x87ü"}, {Byte(0x82), Byte(0x80), Byte(0x81)}},
       {"box drawing and symbols", {"═■░"}, {Byte(0xCD), Byte(0xFE), Byte(0xB0)}},
@@ -148,7 +148,7 @@ TEST(KeyDecoder, TurnsUtf8CharactersIntoCodePage437Bytes) {
   });
 }
 
-TEST(KeyDecoder, DropsCharactersThePcCannotShowAndBrokenUtf8) {
+TEST(KeyDecoderTest, DropsCharactersThePcCannotShowAndBrokenUtf8) {
   ExpectKeys({
       {"euro and emoji", {"€x😀y"}, {"x", "y"}},
       {"stray continuation byte", {"\x80\xBFz"}, {"z"}},

@@ -22,7 +22,7 @@ namespace wallnote {
 namespace {
 
 // A local keyboard and a caller's line, each behind a pipe.
-class PollKeyWaitOnPipes : public ::testing::Test {
+class PollKeyWaitOnPipesTest : public ::testing::Test {
  protected:
   Pipe keyboard;
   Pipe screen;
@@ -33,13 +33,13 @@ class PollKeyWaitOnPipes : public ::testing::Test {
   PollKeyWait wait{console, link};
 };
 
-TEST_F(PollKeyWaitOnPipes, ReportsTheKeyboardWhenItHasAKey) {
+TEST_F(PollKeyWaitOnPipesTest, ReportsTheKeyboardWhenItHasAKey) {
   WriteAll(keyboard.writeEnd(), "s");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), "s");
 }
 
-TEST_F(PollKeyWaitOnPipes, ReportsTheLineWhenTheCallerSent) {
+TEST_F(PollKeyWaitOnPipesTest, ReportsTheLineWhenTheCallerSent) {
   WriteAll(fromCaller.writeEnd(), "cd");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
   ASSERT_TRUE(link.ReadArrived());
@@ -49,7 +49,7 @@ TEST_F(PollKeyWaitOnPipes, ReportsTheLineWhenTheCallerSent) {
   EXPECT_FALSE(link.HasReadAhead());
 }
 
-TEST_F(PollKeyWaitOnPipes, ReportsTheKeyboardFirstWhenBothAreReady) {
+TEST_F(PollKeyWaitOnPipesTest, ReportsTheKeyboardFirstWhenBothAreReady) {
   WriteAll(fromCaller.writeEnd(), "c");
   WriteAll(keyboard.writeEnd(), "s");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
@@ -57,20 +57,20 @@ TEST_F(PollKeyWaitOnPipes, ReportsTheKeyboardFirstWhenBothAreReady) {
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
 }
 
-TEST_F(PollKeyWaitOnPipes, ReportsATimeoutWhenNothingArrives) {
+TEST_F(PollKeyWaitOnPipesTest, ReportsATimeoutWhenNothingArrives) {
   EXPECT_EQ(wait.WaitForInput(0), KeySource::kTimeout);
   EXPECT_EQ(wait.WaitForInput(20), KeySource::kTimeout);
   WriteAll(fromCaller.writeEnd(), "c");
   EXPECT_EQ(wait.WaitForInput(0), KeySource::kLink);
 }
 
-TEST_F(PollKeyWaitOnPipes, ReportsTheCallersEndSoTheLinkCanReportIt) {
+TEST_F(PollKeyWaitOnPipesTest, ReportsTheCallersEndSoTheLinkCanReportIt) {
   fromCaller.CloseWrite();
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
   EXPECT_THROW(link.ReadArrived(), HangUp);
 }
 
-TEST_F(PollKeyWaitOnPipes, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
+TEST_F(PollKeyWaitOnPipesTest, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
   keyboard.CloseWrite();
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), std::nullopt);
@@ -80,7 +80,7 @@ TEST_F(PollKeyWaitOnPipes, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
   EXPECT_TRUE(link.ReadArrived());
 }
 
-TEST(PollKeyWait, WithNothingToWaitOnIsAHangUp) {
+TEST(PollKeyWaitTest, WithNothingToWaitOnIsAHangUp) {
   NoConsole console;
   LocalLink link;
   PollKeyWait wait(console, link);
@@ -88,7 +88,7 @@ TEST(PollKeyWait, WithNothingToWaitOnIsAHangUp) {
   EXPECT_THROW(wait.WaitForInput(0), HangUp);
 }
 
-TEST(PollKeyWait, LocalModeWithTheKeyboardAtEndOfFileIsAHangUp) {
+TEST(PollKeyWaitTest, LocalModeWithTheKeyboardAtEndOfFileIsAHangUp) {
   Pipe keyboard;
   Pipe screen;
   keyboard.CloseWrite();

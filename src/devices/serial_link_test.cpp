@@ -21,7 +21,7 @@ std::optional<speed_t> NearestSpeed(std::int32_t baud) {
   return speeds.front();
 }
 
-TEST(NearestSpeed, PicksTheNearestTermiosSpeed) {
+TEST(NearestSpeedTest, PicksTheNearestTermiosSpeed) {
   struct Case {
     std::int32_t baud;
     std::optional<speed_t> speed;
@@ -35,7 +35,7 @@ TEST(NearestSpeed, PicksTheNearestTermiosSpeed) {
   for (const Case& c : cases) EXPECT_EQ(NearestSpeed(c.baud), c.speed) << c.baud;
 }
 
-TEST(NearestSpeed, OrdersEveryOtherSpeedByDistance) {
+TEST(NearestSpeedTest, OrdersEveryOtherSpeedByDistance) {
   const std::vector<speed_t> speeds = SpeedsNearestFirst(14400);
   ASSERT_EQ(speeds.size(), 30u);
   EXPECT_EQ(speeds[0], B19200);  // as near as 9600; the faster goes first
@@ -60,7 +60,7 @@ termios CookedLine() {
   return t;
 }
 
-TEST(SerialSettings, MakesTheLineRawWhateverTheRequest) {
+TEST(SerialSettingsTest, MakesTheLineRawWhateverTheRequest) {
   const termios found = CookedLine();
   for (std::optional<speed_t> speed : {std::optional<speed_t>(B9600), std::optional<speed_t>()}) {
     const termios s = SerialSettings(found, 8, 0, speed, 0);
@@ -74,7 +74,7 @@ TEST(SerialSettings, MakesTheLineRawWhateverTheRequest) {
   }
 }
 
-TEST(SerialSettings, SetsFormatAndFlowAsAsked) {
+TEST(SerialSettingsTest, SetsFormatAndFlowAsAsked) {
   struct Case {
     const char* name;
     int dataBits, parity;
@@ -105,7 +105,7 @@ TEST(SerialSettings, SetsFormatAndFlowAsAsked) {
   }
 }
 
-TEST(CarrierAbsent, OnlyAWatchedCarrierThatIsMissingMeansTheCallerHasGone) {
+TEST(CarrierAbsentTest, OnlyAWatchedCarrierThatIsMissingMeansTheCallerHasGone) {
   struct Case {
     const char* name;
     tcflag_t controlFlags;
@@ -126,7 +126,7 @@ TEST(CarrierAbsent, OnlyAWatchedCarrierThatIsMissingMeansTheCallerHasGone) {
   }
 }
 
-TEST(SerialLink, PortZeroOpensNothing) {
+TEST(SerialLinkTest, PortZeroOpensNothing) {
   SerialLink link("/nonexistent/ttyS0");
   link.OpenPort(0, 4, 8, 0, 38400, 3);
   link.SendString("never sent");
@@ -137,7 +137,7 @@ TEST(SerialLink, PortZeroOpensNothing) {
   link.ClosePort();
 }
 
-TEST(SerialLink, FailingToOpenTheDeviceIsFatal) {
+TEST(SerialLinkTest, FailingToOpenTheDeviceIsFatal) {
   struct Case {
     const char* path;
     int code;
@@ -159,7 +159,7 @@ TEST(SerialLink, FailingToOpenTheDeviceIsFatal) {
 
 // The caller's modem is the master side of a pseudo-terminal; the door
 // opens the slave by name, as it opens /dev/ttyS0.
-class SerialLinkOnPty : public ::testing::Test {
+class SerialLinkOnPtyTest : public ::testing::Test {
  protected:
   void SetUp() override { signal(SIGPIPE, SIG_IGN); }
 
@@ -174,7 +174,7 @@ class SerialLinkOnPty : public ::testing::Test {
   PtyPair pty;
 };
 
-TEST_F(SerialLinkOnPty, SetsARawLineAtTheNearestSpeed) {
+TEST_F(SerialLinkOnPtyTest, SetsARawLineAtTheNearestSpeed) {
   struct Case {
     std::int32_t baud;
     int flow;
@@ -205,7 +205,7 @@ TEST_F(SerialLinkOnPty, SetsARawLineAtTheNearestSpeed) {
   }
 }
 
-TEST_F(SerialLinkOnPty, BaudZeroLeavesSpeedAndFormatAsFound) {
+TEST_F(SerialLinkOnPtyTest, BaudZeroLeavesSpeedAndFormatAsFound) {
   termios found = pty.SlaveSettings();
   cfsetispeed(&found, B1200);
   cfsetospeed(&found, B1200);
@@ -223,7 +223,7 @@ TEST_F(SerialLinkOnPty, BaudZeroLeavesSpeedAndFormatAsFound) {
   EXPECT_EQ(s.c_lflag & ICANON, 0u);  // still raw
 }
 
-TEST_F(SerialLinkOnPty, ClosePortPutsBackExactlyWhatItFound) {
+TEST_F(SerialLinkOnPtyTest, ClosePortPutsBackExactlyWhatItFound) {
   const termios found = pty.SlaveSettings();
   {
     SerialLink link(pty.slaveName());
@@ -240,7 +240,7 @@ TEST_F(SerialLinkOnPty, ClosePortPutsBackExactlyWhatItFound) {
   EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found)) << "after destruction";
 }
 
-TEST_F(SerialLinkOnPty, ClosePortAfterACarrierLossPutsBackWhatWasFound) {
+TEST_F(SerialLinkOnPtyTest, ClosePortAfterACarrierLossPutsBackWhatWasFound) {
   // Settings a hang-up would not bring back by itself.
   termios found = pty.SlaveSettings();
   cfsetispeed(&found, B1200);
@@ -258,7 +258,7 @@ TEST_F(SerialLinkOnPty, ClosePortAfterACarrierLossPutsBackWhatWasFound) {
   EXPECT_TRUE(SameSettings(SettingsOf(pty.slaveName()), found));
 }
 
-TEST_F(SerialLinkOnPty, ALineWhoseModemLinesCannotBeReadIsTakenAsConnected) {
+TEST_F(SerialLinkOnPtyTest, ALineWhoseModemLinesCannotBeReadIsTakenAsConnected) {
   termios watched = pty.SlaveSettings();
   watched.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
   pty.SetSlave(watched);
@@ -274,7 +274,7 @@ TEST_F(SerialLinkOnPty, ALineWhoseModemLinesCannotBeReadIsTakenAsConnected) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(SerialLinkOnPty, SendsBytesExactlyAsGiven) {
+TEST_F(SerialLinkOnPtyTest, SendsBytesExactlyAsGiven) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   const std::string bytes = "line\nnext\r\n\xCD\xFE\x1b[2J\x11\x13";
@@ -283,7 +283,7 @@ TEST_F(SerialLinkOnPty, SendsBytesExactlyAsGiven) {
   EXPECT_EQ(pty.ReadMaster(bytes.size()), bytes);
 }
 
-TEST_F(SerialLinkOnPty, WritesAFullQueueWithoutAFlush) {
+TEST_F(SerialLinkOnPtyTest, WritesAFullQueueWithoutAFlush) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   const std::string bytes(kOutputLimit, 'x');
@@ -291,7 +291,7 @@ TEST_F(SerialLinkOnPty, WritesAFullQueueWithoutAFlush) {
   EXPECT_EQ(pty.ReadMaster(bytes.size()), bytes);
 }
 
-TEST_F(SerialLinkOnPty, ReadsWhatTheCallerSends) {
+TEST_F(SerialLinkOnPtyTest, ReadsWhatTheCallerSends) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   EXPECT_FALSE(link.DataWaiting());
@@ -304,7 +304,7 @@ TEST_F(SerialLinkOnPty, ReadsWhatTheCallerSends) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(SerialLinkOnPty, FlushInputDropsWhatArrived) {
+TEST_F(SerialLinkOnPtyTest, FlushInputDropsWhatArrived) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   WriteAll(pty.master(), "typed ahead");
@@ -316,7 +316,7 @@ TEST_F(SerialLinkOnPty, FlushInputDropsWhatArrived) {
   EXPECT_EQ(link.ReadChar(), 'K');
 }
 
-TEST_F(SerialLinkOnPty, ClosingTheFarEndIsAHangUp) {
+TEST_F(SerialLinkOnPtyTest, ClosingTheFarEndIsAHangUp) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 3);
   pty.CloseMaster();
@@ -327,7 +327,7 @@ TEST_F(SerialLinkOnPty, ClosingTheFarEndIsAHangUp) {
   EXPECT_NO_THROW(link.ClosePort());
 }
 
-TEST_F(SerialLinkOnPty, WritingToAClosedFarEndIsAHangUp) {
+TEST_F(SerialLinkOnPtyTest, WritingToAClosedFarEndIsAHangUp) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   pty.CloseMaster();
@@ -336,7 +336,7 @@ TEST_F(SerialLinkOnPty, WritingToAClosedFarEndIsAHangUp) {
   EXPECT_THROW(link.DataWaiting(), HangUp);
 }
 
-TEST_F(SerialLinkOnPty, ClosePortGivesUpOnALineNobodyReads) {
+TEST_F(SerialLinkOnPtyTest, ClosePortGivesUpOnALineNobodyReads) {
   const termios found = pty.SlaveSettings();
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);

@@ -17,7 +17,7 @@ namespace {
 bool IsNonBlocking(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
 
 // The caller behind two pipes, as inetd or socat would connect a door.
-class StdioLinkOnPipes : public ::testing::Test {
+class StdioLinkOnPipesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN);
@@ -29,7 +29,7 @@ class StdioLinkOnPipes : public ::testing::Test {
   StdioLink link{fromCaller.readEnd(), toCaller.writeEnd()};
 };
 
-TEST_F(StdioLinkOnPipes, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
+TEST_F(StdioLinkOnPipesTest, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
   link.SendString("Hello, ");
   link.SendString("caller\r\n");
   EXPECT_EQ(ReadNow(toCaller.readEnd()), "");
@@ -41,7 +41,7 @@ TEST_F(StdioLinkOnPipes, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
   EXPECT_EQ(ReadNow(toCaller.readEnd()), full);
 }
 
-TEST_F(StdioLinkOnPipes, ReadsWhatTheCallerSent) {
+TEST_F(StdioLinkOnPipesTest, ReadsWhatTheCallerSent) {
   EXPECT_FALSE(link.DataWaiting());
   WriteAll(fromCaller.writeEnd(), "y\r");
   ASSERT_TRUE(link.DataWaiting());
@@ -51,7 +51,7 @@ TEST_F(StdioLinkOnPipes, ReadsWhatTheCallerSent) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(StdioLinkOnPipes, EndOfFileIsAHangUpOnceEveryByteIsRead) {
+TEST_F(StdioLinkOnPipesTest, EndOfFileIsAHangUpOnceEveryByteIsRead) {
   WriteAll(fromCaller.writeEnd(), "q");
   fromCaller.CloseWrite();
   ASSERT_TRUE(link.DataWaiting());
@@ -60,7 +60,7 @@ TEST_F(StdioLinkOnPipes, EndOfFileIsAHangUpOnceEveryByteIsRead) {
   EXPECT_THROW(link.DataWaiting(), HangUp) << "stays gone";
 }
 
-TEST_F(StdioLinkOnPipes, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
+TEST_F(StdioLinkOnPipesTest, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
   toCaller.CloseRead();
   link.SendString("lost");
   EXPECT_THROW(link.FlushOutput(), HangUp);
@@ -69,7 +69,7 @@ TEST_F(StdioLinkOnPipes, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
   EXPECT_NO_THROW(link.ClosePort());
 }
 
-TEST_F(StdioLinkOnPipes, FlushInputDropsWhatIsWaitingNow) {
+TEST_F(StdioLinkOnPipesTest, FlushInputDropsWhatIsWaitingNow) {
   WriteAll(fromCaller.writeEnd(), "typed ahead");
   ASSERT_TRUE(link.DataWaiting());
   link.FlushInput();
@@ -79,7 +79,7 @@ TEST_F(StdioLinkOnPipes, FlushInputDropsWhatIsWaitingNow) {
   EXPECT_EQ(link.ReadChar(), 'N');
 }
 
-TEST_F(StdioLinkOnPipes, FlushInputKeepsWhatArrivesWhileItDrops) {
+TEST_F(StdioLinkOnPipesTest, FlushInputKeepsWhatArrivesWhileItDrops) {
   // With O_ASYNC on the caller's end, every read that makes room in the pipe
   // has the kernel signal the caller before that read returns; the caller
   // then sends one more key, so it arrives while the drop is under way.
@@ -108,12 +108,12 @@ TEST_F(StdioLinkOnPipes, FlushInputKeepsWhatArrivesWhileItDrops) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(StdioLinkOnPipes, FlushInputAtEndOfFileIsAHangUp) {
+TEST_F(StdioLinkOnPipesTest, FlushInputAtEndOfFileIsAHangUp) {
   fromCaller.CloseWrite();
   EXPECT_THROW(link.FlushInput(), HangUp);
 }
 
-TEST_F(StdioLinkOnPipes, NeverMakesTheSharedDescriptorsNonBlocking) {
+TEST_F(StdioLinkOnPipesTest, NeverMakesTheSharedDescriptorsNonBlocking) {
   WriteAll(fromCaller.writeEnd(), "a");
   ASSERT_TRUE(link.DataWaiting());
   link.ReadChar();
@@ -125,7 +125,7 @@ TEST_F(StdioLinkOnPipes, NeverMakesTheSharedDescriptorsNonBlocking) {
   EXPECT_EQ(link.InputFd(), fromCaller.readEnd());
 }
 
-TEST_F(StdioLinkOnPipes, ClosePortWritesWhatIsLeft) {
+TEST_F(StdioLinkOnPipesTest, ClosePortWritesWhatIsLeft) {
   link.SendString("Goodbye\r\n");
   link.ClosePort();
   EXPECT_EQ(ReadNow(toCaller.readEnd()), "Goodbye\r\n");
@@ -133,7 +133,7 @@ TEST_F(StdioLinkOnPipes, ClosePortWritesWhatIsLeft) {
 
 // The pseudo-terminal a BBS hands a door, in cooked mode, at a speed and
 // with a stop bit setting that must survive.
-class StdioLinkOnPty : public ::testing::Test {
+class StdioLinkOnPtyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     termios cooked = pty.SlaveSettings();
@@ -151,7 +151,7 @@ class StdioLinkOnPty : public ::testing::Test {
   termios found{};
 };
 
-TEST_F(StdioLinkOnPty, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
+TEST_F(StdioLinkOnPtyTest, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 7, 2, 57600, 3);
   const termios s = pty.SlaveSettings();
@@ -166,7 +166,7 @@ TEST_F(StdioLinkOnPty, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
   EXPECT_FALSE(IsNonBlocking(pty.slave()));
 }
 
-TEST_F(StdioLinkOnPty, ClosePortAndDestructionPutBackWhatWasFound) {
+TEST_F(StdioLinkOnPtyTest, ClosePortAndDestructionPutBackWhatWasFound) {
   {
     StdioLink link(pty.slave(), pty.slave());
     link.OpenPort(1, 0, 8, 0, 38400, 0);
@@ -181,7 +181,7 @@ TEST_F(StdioLinkOnPty, ClosePortAndDestructionPutBackWhatWasFound) {
   EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
 }
 
-TEST_F(StdioLinkOnPty, PassesBytesUntranslatedBothWays) {
+TEST_F(StdioLinkOnPtyTest, PassesBytesUntranslatedBothWays) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 8, 0, 38400, 0);
   link.SendString("a\nb\r\n");
@@ -199,7 +199,7 @@ TEST_F(StdioLinkOnPty, PassesBytesUntranslatedBothWays) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(StdioLinkOnPty, FlushInputDropsWhatArrived) {
+TEST_F(StdioLinkOnPtyTest, FlushInputDropsWhatArrived) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 8, 0, 38400, 0);
   WriteAll(pty.master(), "typed ahead");
@@ -208,7 +208,7 @@ TEST_F(StdioLinkOnPty, FlushInputDropsWhatArrived) {
   EXPECT_FALSE(link.DataWaiting());
 }
 
-TEST_F(StdioLinkOnPty, ClosePortAfterTheLineHungUpPutsBackWhatWasFound) {
+TEST_F(StdioLinkOnPtyTest, ClosePortAfterTheLineHungUpPutsBackWhatWasFound) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 8, 0, 38400, 0);
   if (!HangUpTerminal(pty.slaveName())) GTEST_SKIP() << "hanging up a terminal is not allowed";
@@ -218,7 +218,7 @@ TEST_F(StdioLinkOnPty, ClosePortAfterTheLineHungUpPutsBackWhatWasFound) {
   EXPECT_TRUE(SameSettings(SettingsOf(pty.slaveName()), found));
 }
 
-TEST_F(StdioLinkOnPty, ClosePortGivesUpOnALineThatTakesTooLittle) {
+TEST_F(StdioLinkOnPtyTest, ClosePortGivesUpOnALineThatTakesTooLittle) {
   struct Case {
     const char* name;
     std::size_t freed;  // how much the caller's side reads after the line filled
@@ -243,7 +243,7 @@ TEST_F(StdioLinkOnPty, ClosePortGivesUpOnALineThatTakesTooLittle) {
   }
 }
 
-TEST_F(StdioLinkOnPty, ClosingTheFarEndIsAHangUp) {
+TEST_F(StdioLinkOnPtyTest, ClosingTheFarEndIsAHangUp) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 8, 0, 38400, 0);
   pty.CloseMaster();

@@ -33,7 +33,7 @@ bool ArrivesLast(int fd, std::string_view tail) {
 
 // The screen is a pipe: what the console wrote can be read back exactly,
 // and nothing shows before it is written.
-class TtyConsoleScreen : public ::testing::Test {
+class TtyConsoleScreenTest : public ::testing::Test {
  protected:
   std::string Shown() { return ReadNow(screen.readEnd()); }
 
@@ -41,7 +41,7 @@ class TtyConsoleScreen : public ::testing::Test {
   TtyConsole console{-1, screen.writeEnd()};
 };
 
-TEST_F(TtyConsoleScreen, ShowsEachOperationAsTerminalBytes) {
+TEST_F(TtyConsoleScreenTest, ShowsEachOperationAsTerminalBytes) {
   struct Case {
     const char* name;
     std::function<void(TtyConsole&)> action;
@@ -68,7 +68,7 @@ TEST_F(TtyConsoleScreen, ShowsEachOperationAsTerminalBytes) {
   }
 }
 
-TEST_F(TtyConsoleScreen, SendsColoursOnlyWhenTheyChange) {
+TEST_F(TtyConsoleScreenTest, SendsColoursOnlyWhenTheyChange) {
   console.SetColors(14, 0);
   console.SetColors(14, 0);
   console.Write("x");
@@ -78,7 +78,7 @@ TEST_F(TtyConsoleScreen, SendsColoursOnlyWhenTheyChange) {
   EXPECT_EQ(Shown(), "\x1b[0;1;33;40mx\x1b[0;32;40m");
 }
 
-TEST_F(TtyConsoleScreen, WritesOnlyAtFlushOrWhenTheBufferIsLarge) {
+TEST_F(TtyConsoleScreenTest, WritesOnlyAtFlushOrWhenTheBufferIsLarge) {
   console.Write("held");
   EXPECT_EQ(Shown(), "");
   console.Flush();
@@ -89,7 +89,7 @@ TEST_F(TtyConsoleScreen, WritesOnlyAtFlushOrWhenTheBufferIsLarge) {
   EXPECT_EQ(Shown(), large);
 }
 
-TEST(TtyConsole, DestructionWritesWhatIsLeftAndResetsColoursItSent) {
+TEST(TtyConsoleTest, DestructionWritesWhatIsLeftAndResetsColoursItSent) {
   struct Case {
     const char* name;
     std::function<void(TtyConsole&)> action;
@@ -121,7 +121,7 @@ TEST(TtyConsole, DestructionWritesWhatIsLeftAndResetsColoursItSent) {
   }
 }
 
-TEST(TtyConsole, AFileAsScreenIsWrittenWhereItsDescriptorStands) {
+TEST(TtyConsoleTest, AFileAsScreenIsWrittenWhereItsDescriptorStands) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   const int fd = fileno(file);
@@ -139,7 +139,7 @@ TEST(TtyConsole, AFileAsScreenIsWrittenWhereItsDescriptorStands) {
 
 // A screen that stops taking output must never hold the door: not a window
 // nobody reads, not one the sysop stopped with Scroll Lock or Ctrl-S.
-TEST(TtyConsole, AScreenThatTakesNothingNeverHoldsTheDoor) {
+TEST(TtyConsoleTest, AScreenThatTakesNothingNeverHoldsTheDoor) {
   struct Case {
     const char* name;
     bool window;   // a terminal window rather than a pipe
@@ -188,7 +188,7 @@ TEST(TtyConsole, AScreenThatTakesNothingNeverHoldsTheDoor) {
   }
 }
 
-TEST(TtyConsole, AScreenThatIsGoneIsIgnored) {
+TEST(TtyConsoleTest, AScreenThatIsGoneIsIgnored) {
   signal(SIGPIPE, SIG_IGN);
   Pipe screen;
   screen.CloseRead();
@@ -199,7 +199,7 @@ TEST(TtyConsole, AScreenThatIsGoneIsIgnored) {
   EXPECT_NO_THROW(console.Flush());
 }
 
-TEST(TtyConsole, WithoutAKeyboardHasNoKeysAndNoDescriptor) {
+TEST(TtyConsoleTest, WithoutAKeyboardHasNoKeysAndNoDescriptor) {
   Pipe screen;
   TtyConsole console(-1, screen.writeEnd());
   EXPECT_EQ(console.InputFd(), -1);
@@ -207,7 +207,7 @@ TEST(TtyConsole, WithoutAKeyboardHasNoKeysAndNoDescriptor) {
 }
 
 // The keyboard is a pipe: every byte written is there at once.
-class TtyConsoleKeyboard : public ::testing::Test {
+class TtyConsoleKeyboardTest : public ::testing::Test {
  protected:
   std::vector<std::string> Keys() {
     std::vector<std::string> keys;
@@ -220,7 +220,7 @@ class TtyConsoleKeyboard : public ::testing::Test {
   TtyConsole console{keyboard.readEnd(), screen.writeEnd()};
 };
 
-TEST_F(TtyConsoleKeyboard, ReturnsDecodedKeysOneAtATime) {
+TEST_F(TtyConsoleKeyboardTest, ReturnsDecodedKeysOneAtATime) {
   EXPECT_EQ(console.ReadKey(), std::nullopt);
   WriteAll(keyboard.writeEnd(), "a\x1b[A\xC3\xA9\x1b[24~\r");
   const std::vector<std::string> expected = {"a", std::string("\0\x48", 2), "\x82",
@@ -228,13 +228,13 @@ TEST_F(TtyConsoleKeyboard, ReturnsDecodedKeysOneAtATime) {
   EXPECT_EQ(Keys(), expected);
 }
 
-TEST_F(TtyConsoleKeyboard, ALoneEscapeArrivesAfterAShortPause) {
+TEST_F(TtyConsoleKeyboardTest, ALoneEscapeArrivesAfterAShortPause) {
   WriteAll(keyboard.writeEnd(), "x\x1b");
   const std::vector<std::string> expected = {"x", "\x1b"};
   EXPECT_EQ(Keys(), expected);
 }
 
-TEST_F(TtyConsoleKeyboard, EndOfFileClosesTheKeyboardForGood) {
+TEST_F(TtyConsoleKeyboardTest, EndOfFileClosesTheKeyboardForGood) {
   WriteAll(keyboard.writeEnd(), "k");
   keyboard.CloseWrite();
   EXPECT_EQ(console.InputFd(), keyboard.readEnd());
@@ -246,12 +246,12 @@ TEST_F(TtyConsoleKeyboard, EndOfFileClosesTheKeyboardForGood) {
 
 // The sysop's terminal window: the master is the window, the slave the
 // terminal the door runs on.
-class TtyConsoleOnPty : public ::testing::Test {
+class TtyConsoleOnPtyTest : public ::testing::Test {
  protected:
   PtyPair pty;
 };
 
-TEST_F(TtyConsoleOnPty, IsRawWhileItLivesAndRestoredAfter) {
+TEST_F(TtyConsoleOnPtyTest, IsRawWhileItLivesAndRestoredAfter) {
   termios found = pty.SlaveSettings();
   found.c_iflag |= PARMRK;
   pty.SetSlave(found);
@@ -269,7 +269,7 @@ TEST_F(TtyConsoleOnPty, IsRawWhileItLivesAndRestoredAfter) {
   EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
 }
 
-TEST_F(TtyConsoleOnPty, ShowsCodePage437AsUtf8OnTheWindow) {
+TEST_F(TtyConsoleOnPtyTest, ShowsCodePage437AsUtf8OnTheWindow) {
   TtyConsole console(pty.slave(), pty.slave());
   console.Write("\xC9\xCD\xBB");
   console.NewLine();
@@ -277,14 +277,14 @@ TEST_F(TtyConsoleOnPty, ShowsCodePage437AsUtf8OnTheWindow) {
   EXPECT_EQ(pty.ReadMaster(11), "╔═╗\r\n");
 }
 
-TEST_F(TtyConsoleOnPty, ReadsEnterAsCr) {
+TEST_F(TtyConsoleOnPtyTest, ReadsEnterAsCr) {
   TtyConsole console(pty.slave(), pty.slave());
   WriteAll(pty.master(), "\r");
   ASSERT_TRUE(WaitReadable(console.InputFd()));
   EXPECT_EQ(console.ReadKey(), "\r");
 }
 
-TEST_F(TtyConsoleOnPty, AWindowThatClosesEndsTheKeyboard) {
+TEST_F(TtyConsoleOnPtyTest, AWindowThatClosesEndsTheKeyboard) {
   TtyConsole console(pty.slave(), pty.slave());
   pty.CloseMaster();
   EXPECT_EQ(console.ReadKey(), std::nullopt);

@@ -7,7 +7,7 @@
 namespace wallnote {
 namespace {
 
-TEST(Cp437, ShowsUpperHalfBytesAsTheirCharacters) {
+TEST(Cp437Test, ShowsUpperHalfBytesAsTheirCharacters) {
   struct Case {
     unsigned char byte;
     const char* utf8;
@@ -24,20 +24,20 @@ TEST(Cp437, ShowsUpperHalfBytesAsTheirCharacters) {
   }
 }
 
-TEST(Cp437, PassesAsciiAndControlBytesUnchanged) {
+TEST(Cp437Test, PassesAsciiAndControlBytesUnchanged) {
   const std::string text = "\x1b[1;33mHi!\r\n\x07\x7f~";
   EXPECT_EQ(Cp437ToUtf8(text), text);
   EXPECT_EQ(Cp437ToUtf8("\x1b[0m\xC9\xCD\xBB"), "\x1b[0m╔═╗");
 }
 
-TEST(Cp437, EveryByteComesBackFromItsCharacter) {
+TEST(Cp437Test, EveryByteComesBackFromItsCharacter) {
   for (int b = 0; b < 256; ++b) {
     const unsigned char byte = static_cast<unsigned char>(b);
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(byte)), byte) << "byte " << b;
   }
 }
 
-TEST(Cp437, MapsLookAlikesAndRefusesWhatThePcCannotShow) {
+TEST(Cp437Test, MapsLookAlikesAndRefusesWhatThePcCannotShow) {
   struct Case {
     char32_t character;
     std::optional<unsigned char> byte;
@@ -55,7 +55,7 @@ TEST(Cp437, MapsLookAlikesAndRefusesWhatThePcCannotShow) {
   }
 }
 
-TEST(Cp437, WritesUtf8OfEveryLength) {
+TEST(Cp437Test, WritesUtf8OfEveryLength) {
   struct Case {
     char32_t character;
     const char* utf8;
