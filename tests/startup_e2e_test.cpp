@@ -71,13 +71,7 @@ TEST(StartupE2eTest, NormalStartAndQuitOverStandardIo) {
   EXPECT_EQ(running.c_cflag, door.initialSettings().c_cflag) << "parity and size untouched";
 
   door.Send("x");
-  const std::string menu =
-      "\x1b[2J" + Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" +
-      Ansi(14, 0) + std::string(23, ' ') + std::string(33, '\xCD') + "\r\n" +
-      BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
-      BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
-      BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters") +
-      MainPrompt(false);
+  const std::string menu = "\x1b[2J" + CallerMenu() + MainPrompt(false);
   EXPECT_EQ(door.ReadUntil(MainPrompt(false)), menu);
   door.Send("p");
   EXPECT_EQ(door.ReadUntil("\a"), "\a");

@@ -8,22 +8,12 @@
 namespace wallnote {
 namespace {
 
-std::string Header() {
-  return Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" + Ansi(14, 0) +
-         std::string(23, ' ') + std::string(33, '\xCD') + "\r\n";
-}
-
-const std::string kCallerMenu =
-    Header() + BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
-    BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
-    BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters");
-
 TEST(MainMenuTest, CallerSeesSixCommands) {
   DoorTest t;
   t.MakeDoor();
   t.devices.keys.Type("q");
   RunMainMenu(*t.door);
-  EXPECT_EQ(t.Sent(), kCallerMenu + MainPrompt(false) + "Quit from Wallnote\r\n");
+  EXPECT_EQ(t.Sent(), CallerMenu() + MainPrompt(false) + "Quit from Wallnote\r\n");
 }
 
 TEST(MainMenuTest, SysopSeesNineCommands) {
@@ -32,14 +22,15 @@ TEST(MainMenuTest, SysopSeesNineCommands) {
   t.MakeDoor();
   t.devices.keys.Type("Q");
   RunMainMenu(*t.door);
-  EXPECT_EQ(
-      t.Sent(),
-      Header() + BuiltInMenuLine('A', "ssign Message") + BuiltInMenuLine('E', "dit Message") +
-          BuiltInMenuLine('H', "elp With Wallnote") + BuiltInMenuLine('I', "nitialize Messages") +
-          BuiltInMenuLine('L', "og of Wallnote Activity") +
-          BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
-          BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters") +
-          MainPrompt(true) + "Quit from Wallnote\r\n");
+  EXPECT_EQ(t.Sent(),
+            BuiltInMenuHeading() + BuiltInMenuLine('A', "ssign Message") +
+                BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
+                BuiltInMenuLine('I', "nitialize Messages") +
+                BuiltInMenuLine('L', "og of Wallnote Activity") +
+                BuiltInMenuLine('Q', "uit to The Lakeside BBS") +
+                BuiltInMenuLine('R', "ead Messages") + BuiltInMenuLine('S', "how Message Owners") +
+                BuiltInMenuLine('V', "iew Color Filters") + MainPrompt(true) +
+                "Quit from Wallnote\r\n");
 }
 
 TEST(MainMenuTest, RefusedKeysRingAndEnterShowsThePromptAgain) {
@@ -49,8 +40,8 @@ TEST(MainMenuTest, RefusedKeysRingAndEnterShowsThePromptAgain) {
   // run nothing.
   t.devices.keys.Type("aiLP5 ").Local(std::string("\0H", 2)).Type("\r?q");
   RunMainMenu(*t.door);
-  EXPECT_EQ(t.Sent(), kCallerMenu + MainPrompt(false) + "\a\a\a\a\a\a\a" + "\r\n" +
-                          MainPrompt(false) + "Available Commands\r\n\r\n" + kCallerMenu +
+  EXPECT_EQ(t.Sent(), CallerMenu() + MainPrompt(false) + "\a\a\a\a\a\a\a" + "\r\n" +
+                          MainPrompt(false) + "Available Commands\r\n\r\n" + CallerMenu() +
                           MainPrompt(false) + "Quit from Wallnote\r\n");
 }
 
@@ -63,7 +54,7 @@ TEST(MainMenuTest, CommandsReturnToThePromptWithoutTheMenu) {
   std::string sent = t.Sent();
   EXPECT_NE(sent.find(MainPrompt(false) + "Read Messages\r\n"), std::string::npos);
   EXPECT_NE(sent.find("three\r\n" + MainPrompt(false) + "View Filters\r\n"), std::string::npos);
-  EXPECT_EQ(sent.find(kCallerMenu, 1), std::string::npos) << "the menu is shown once";
+  EXPECT_EQ(sent.find(CallerMenu(), 1), std::string::npos) << "the menu is shown once";
 }
 
 TEST(MainMenuTest, MenuFileNeedsBothForms) {
@@ -72,7 +63,7 @@ TEST(MainMenuTest, MenuFileNeedsBothForms) {
   t.MakeDoor();
   t.devices.keys.Type("q");
   RunMainMenu(*t.door);
-  EXPECT_EQ(t.Sent(), kCallerMenu + MainPrompt(false) + "Quit from Wallnote\r\n");
+  EXPECT_EQ(t.Sent(), CallerMenu() + MainPrompt(false) + "Quit from Wallnote\r\n");
   WriteFileBytes("menu.asc", "MENU\r\n");
   t.devices.keys.Type("q");
   RunMainMenu(*t.door);

@@ -28,9 +28,23 @@ inline std::string Farewell() {
          "Now returning you to The Lakeside BBS...\r\n";
 }
 
+// The title of the built-in menu and the double rule under it.
+inline std::string BuiltInMenuHeading() {
+  return Ansi(12, 0) + std::string(24, ' ') + "Wallnote 1.0r Available Commands\r\n" + Ansi(14, 0) +
+         std::string(23, ' ') + std::string(33, '\xCD') + "\r\n";
+}
+
 inline std::string BuiltInMenuLine(char key, const std::string& text) {
   return Ansi(10, 0) + std::string(24, ' ') + "[" + Ansi(15, 1) + key + Ansi(10, 0) + "]" +
          Ansi(11, 0) + text + "\r\n";
+}
+
+// The built-in menu as an ordinary caller sees it, without the prompt.
+inline std::string CallerMenu() {
+  return BuiltInMenuHeading() + BuiltInMenuLine('E', "dit Message") +
+         BuiltInMenuLine('H', "elp With Wallnote") +
+         BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
+         BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters");
 }
 
 }  // namespace wallnote
