@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -126,15 +127,25 @@ bool DoorProcess::ReadSome(int timeoutMs) {
   return true;
 }
 
-std::string DoorProcess::ReadUntil(std::string_view text) {
+std::string DoorProcess::ReadUntil(std::string_view text) { return ReadUntilAny({text}); }
+
+std::string DoorProcess::ReadUntilAny(const std::vector<std::string_view>& texts) {
+  auto firstEnd = [&] {
+    std::size_t end = std::string::npos;
+    for (std::string_view text : texts) {
+      std::size_t at = pending_.find(text);
+      if (at != std::string::npos) end = std::min(end, at + text.size());
+    }
+    return end;
+  };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-  while (pending_.find(text) == std::string::npos) {
+  while (firstEnd() == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) break;
   }
-  std::size_t at = pending_.find(text);
-  std::size_t end = at == std::string::npos ? pending_.size() : at + text.size();
+  std::size_t end = firstEnd();
+  if (end == std::string::npos) end = pending_.size();
   std::string taken = pending_.substr(0, end);
   pending_.erase(0, end);
   return taken;

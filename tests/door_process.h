@@ -39,6 +39,8 @@ class DoorProcess {
   // pass, or the line closes) and returns everything received since the last
   // call, up to and including text.
   std::string ReadUntil(std::string_view text);
+  // As ReadUntil, up to whichever of the texts arrives first.
+  std::string ReadUntilAny(const std::vector<std::string_view>& texts);
   // Everything received from here until the door ends.
   std::string ReadToEnd();
   // Types bytes at the caller's end.

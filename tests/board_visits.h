@@ -1,0 +1,56 @@
+#pragma once
+
+// Whole visits of the real door, as the reliability tests drive them over a
+// pseudo-terminal, and the checks that a board folder holds whole files.
+// Every step waits for the prompt it answers, so the same keys always give
+// the same visit; a door that has died makes each step return at once.
+
+#include <string>
+#include <vector>
+
+#include "door_process.h"
+
+namespace wallnote {
+
+// The drop files and configuration of a board folder: sysop.def (Alex
+// Keeper, level 255) and caller.def (John Smith, level 10).
+void WriteBoardSetup();
+// Writes a drop file for a caller of level 10 named first and last.
+void WriteCallerDropFile(const std::string& path, const std::string& first, const std::string& last,
+                         int level = 10);
+
+// Starts the door on a pseudo-terminal for the drop file, with extra settings.
+DoorProcess StartVisit(const std::string& dropFile,
+                       std::vector<std::pair<std::string, std::string>> env = {});
+
+// Goes through the title screen to the main prompt.
+void EnterBoard(DoorProcess& door, bool sysop);
+// From the main prompt: edits slot (or "!" for the sysop's global edit),
+// types the lines and answers yes at the save question; waits for "Saved!".
+void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
+// From the main prompt: the sysop assigns slot to the user and saves.
+void AssignToUser(DoorProcess& door, char slot, const std::string& user);
+// From the main prompt: the sysop views the log and answers the reset
+// question.
+void ViewLogAndReset(DoorProcess& door, bool reset);
+// From the main prompt: the sysop initializes the board.
+void InitializeBoard(DoorProcess& door);
+// From the main prompt: reads every message, nonstop.
+void ReadAllMessages(DoorProcess& door, bool sysop);
+// Quits and returns the exit status.
+int QuitVisit(DoorProcess& door);
+
+// The first problem found with the data files of the current folder, or ""
+// when every one is whole: 36 message files of 3 header lines and a body in
+// CR LF lines, wallnote.asn of 36 CR LF lines, and a log of whole
+// time-stamped CR LF lines. missingBoardOk accepts a folder with no board at
+// all (no wallnote.asn).
+std::string BoardProblem(bool missingBoardOk = false);
+
+// The lines of a CR LF file; a last line without its CR LF is kept as it is.
+std::vector<std::string> CrLfLines(const std::string& bytes);
+
+// A log line without its "MM-DD-YYYY @ HH:MM:SS " stamp.
+std::string LogText(const std::string& line);
+
+}  // namespace wallnote
