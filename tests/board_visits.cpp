@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "board/message_file.h"
+#include "ownership/assignment_table.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "visit/slots.h"
@@ -47,6 +49,15 @@ void WriteCallerDropFile(const std::string& path, const std::string& first, cons
   WriteDropFile(path, first, last, "COM1", "38400 BAUD,N,8,1", 1, level);
 }
 
+void WriteWholeBoard(const std::string& author) {
+  MessageRecord message{'0', author, {"an old message", "of two lines"}, ""};
+  for (char id : kSlotIds) {
+    message.slotId = id;
+    WriteFileBytes(MessageFileName(id), FormatMessageFile(message, MessageForm::kInitial));
+  }
+  WriteFileBytes("wallnote.asn", FormatAssignmentFile(DefaultAssignments()));
+}
+
 void WriteBoardSetup() {
   WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
@@ -81,6 +92,11 @@ void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std
 }
 
 void AssignToUser(DoorProcess& door, char slot, const std::string& user) {
+  StartAssignment(door, slot, user);
+  FinishAssignment(door);
+}
+
+void StartAssignment(DoorProcess& door, char slot, const std::string& user) {
   door.Send("a");
   door.ReadUntil("uit? " + Ansi(13, 0));
   door.Send("u");
@@ -92,6 +108,9 @@ void AssignToUser(DoorProcess& door, char slot, const std::string& user) {
   door.ReadUntil("uit? " + Ansi(13, 0));
   door.Send("q");
   door.ReadUntil("Save? " + Ansi(11, 0) + "[Yes] " + Ansi(13, 0));
+}
+
+void FinishAssignment(DoorProcess& door) {
   door.Send("\r");
   door.ReadUntil("Changes Saved.\r\n");
   door.ReadUntil(MainPrompt(true));

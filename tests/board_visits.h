@@ -15,6 +15,9 @@ namespace wallnote {
 // The drop files and configuration of a board folder: sysop.def (Alex
 // Keeper, level 255) and caller.def (John Smith, level 10).
 void WriteBoardSetup();
+// A whole board of 36 messages in the initial form by author, every slot
+// open to anyone, and no log.
+void WriteWholeBoard(const std::string& author = "THE OLD BOARD");
 // Writes a drop file for a caller of level 10 named first and last.
 void WriteCallerDropFile(const std::string& path, const std::string& first, const std::string& last,
                          int level = 10);
@@ -30,6 +33,10 @@ void EnterBoard(DoorProcess& door, bool sysop);
 void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
 // From the main prompt: the sysop assigns slot to the user and saves.
 void AssignToUser(DoorProcess& door, char slot, const std::string& user);
+// The same up to the save question ("Save? [Yes] "), and the answer (Enter)
+// with the wait for the main prompt.
+void StartAssignment(DoorProcess& door, char slot, const std::string& user);
+void FinishAssignment(DoorProcess& door);
 // From the main prompt: the sysop views the log and answers the reset
 // question.
 void ViewLogAndReset(DoorProcess& door, bool reset);

@@ -1,6 +1,7 @@
 #include "door_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -38,7 +39,7 @@ std::vector<std::string> EmulatorPrefix() {
 
 DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
                          std::vector<std::pair<std::string, std::string>> env, const termios* setUp,
-                         bool consolePty, std::string program) {
+                         bool consolePty, std::string program, const RunAs* runAs) {
   char name[256];
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
   slavePath_ = name;
@@ -81,6 +82,11 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     unsetenv("WALLNOTE_LINK");
     unsetenv("WALLNOTE_CONSOLE");
     for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    if (runAs != nullptr &&
+        (setgroups(1, &runAs->gid) != 0 || setresgid(runAs->gid, runAs->gid, runAs->gid) != 0 ||
+         setresuid(runAs->uid, runAs->uid, runAs->uid) != 0)) {
+      _exit(126);
+    }
     std::vector<std::string> command;
     if (program.empty()) {
       command = EmulatorPrefix();

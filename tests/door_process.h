@@ -19,6 +19,13 @@ enum class CallerLine {
   kSerialPtyClosedStdin,  // as kSerialPty, started with standard input closed
 };
 
+// Another Unix user and group for the door to run as (the test must be
+// root): a node of a BBS that runs under a user of its own.
+struct RunAs {
+  uid_t uid;
+  gid_t gid;
+};
+
 // The real door binary run in the current directory with a pseudo-terminal
 // as its caller's line (or its keyboard in local mode). The test reads what
 // the caller receives from the master side and types there.
@@ -27,10 +34,12 @@ class DoorProcess {
   // setUp, when given, adjusts the line's settings before the door starts.
   // With consolePty the local screen and keyboard are a second
   // pseudo-terminal, named by WALLNOTE_CONSOLE. program, when given, is run
-  // in place of the door (a script that starts it).
+  // in place of the door (a script that starts it). With runAs the door runs
+  // as that user, with that group as its only one.
   DoorProcess(CallerLine line, std::vector<std::string> args,
               std::vector<std::pair<std::string, std::string>> env = {},
-              const termios* setUp = nullptr, bool consolePty = false, std::string program = {});
+              const termios* setUp = nullptr, bool consolePty = false, std::string program = {},
+              const RunAs* runAs = nullptr);
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -49,6 +58,7 @@ class DoorProcess {
   void HangUp();
   // Sends a signal to the door.
   void Signal(int signal);
+  pid_t pid() const { return pid_; }
   // Waits for the door to end (killing it after a generous delay) and
   // returns its exit status, or -1 when it had to be killed.
   int Wait();

@@ -6,7 +6,8 @@
 // fchmod, fchown, ftruncate, close, and rename, link or unlink of such a name.
 //
 //   WALLNOTE_EVENTS=<file>   appends one line per event: its number, the
-//                            call, the name and the microseconds it took
+//                            call, the name, the microseconds it took and
+//                            the monotonic clock in microseconds at its end
 //   WALLNOTE_KILL_AT=<n>     SIGKILL right after event n (a half-write event
 //                            writes the first half of the bytes, then dies)
 //   WALLNOTE_STOP_AT=<n>     SIGSTOP right after event n; SIGCONT goes on
@@ -15,6 +16,7 @@
 // never leaves half of it, so it has no half-write.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -78,8 +80,9 @@ static void Event(const char* call, const char* name, long long startedUs) {
   long n = ++events;
   if (traceFd >= 0) {
     char line[256];
-    int length = snprintf(line, sizeof line, "%ld %s %s %lld\n", n, call, name,
-                          Microseconds() - startedUs);
+    const long long now = Microseconds();
+    int length =
+        snprintf(line, sizeof line, "%ld %s %s %lld %lld\n", n, call, name, now - startedUs, now);
     if (length > 0) realWrite(traceFd, line, (size_t)length);
   }
   if (n == killAt) raise(SIGKILL);
@@ -169,21 +172,41 @@ ssize_t write(int fd, const void* data, size_t size) {
   return n;
 }
 
-#define ON_FD(call, type, ...)                                       \
-  SetUp();                                                          \
-  type (*real)() = (type(*)())Real(#call);                          \
-  struct Tracked* file = Watched(fd);                               \
-  long long started = Microseconds();                               \
-  type result = real(__VA_ARGS__);                                  \
-  if (file != NULL) Event(#call, file->name, started);              \
+#define ON_FD(call, type, ...)                         \
+  SetUp();                                             \
+  type (*real)() = (type(*)())Real(#call);             \
+  struct Tracked* file = Watched(fd);                  \
+  long long started = Microseconds();                  \
+  type result = real(__VA_ARGS__);                     \
+  if (file != NULL) Event(#call, file->name, started); \
   return result;
 
 int fsync(int fd) { ON_FD(fsync, int, fd) }
 int fdatasync(int fd) { ON_FD(fdatasync, int, fd) }
-int flock(int fd, int operation) { ON_FD(flock, int, fd, operation) }
 int fchmod(int fd, mode_t mode) { ON_FD(fchmod, int, fd, mode) }
 int fchown(int fd, uid_t owner, gid_t group) { ON_FD(fchown, int, fd, owner, group) }
 int ftruncate(int fd, off_t length) { ON_FD(ftruncate, int, fd, length) }
+
+// The call is named by what it asks: flock-ex, flock-sh or flock-un, or
+// flock-busy when a lock asked for without waiting is held elsewhere.
+int flock(int fd, int operation) {
+  SetUp();
+  int (*real)(int, int) = (int (*)(int, int))Real("flock");
+  struct Tracked* file = Watched(fd);
+  long long started = Microseconds();
+  int result = real(fd, operation);
+  if (file != NULL) {
+    const int err = errno;
+    const int kind = operation & ~LOCK_NB;
+    Event(result != 0 && err == EWOULDBLOCK ? "flock-busy"
+          : kind == LOCK_EX                 ? "flock-ex"
+          : kind == LOCK_SH                 ? "flock-sh"
+                                            : "flock-un",
+          file->name, started);
+    errno = err;
+  }
+  return result;
+}
 
 int close(int fd) {
   SetUp();
@@ -200,7 +223,7 @@ int close(int fd) {
   return result;
 }
 
-#define ON_NAMES(call, test, ...)                     \
+#define ON_NAMES(call, test, ...)                    \
   SetUp();                                           \
   int (*real)() = (int (*)())Real(#call);            \
   long long started = Microseconds();                \
@@ -215,12 +238,9 @@ int renameat(int fromDir, const char* from, int toDir, const char* target) {
   ON_NAMES(renameat, IsDataName(from) || IsDataName(target), fromDir, from, toDir, target)
 }
 int renameat2(int fromDir, const char* from, int toDir, const char* target, unsigned flags) {
-  ON_NAMES(renameat2, IsDataName(from) || IsDataName(target), fromDir, from, toDir, target,
-           flags)
+  ON_NAMES(renameat2, IsDataName(from) || IsDataName(target), fromDir, from, toDir, target, flags)
 }
-int link(const char* from, const char* target) {
-  ON_NAMES(link, IsDataName(target), from, target)
-}
+int link(const char* from, const char* target) { ON_NAMES(link, IsDataName(target), from, target) }
 int linkat(int fromDir, const char* from, int toDir, const char* target, int flags) {
   ON_NAMES(linkat, IsDataName(target), fromDir, from, toDir, target, flags)
 }

@@ -46,11 +46,7 @@ Files Snapshot() {
 }
 
 void WriteOldBoard() {
-  MessageRecord message{'0', "THE OLD BOARD", {"an old message", "of two lines"}, ""};
-  for (char id : kSlotIds) {
-    message.slotId = id;
-    WriteFileBytes(MessageFileName(id), FormatMessageFile(message, MessageForm::kInitial));
-  }
+  WriteWholeBoard();
   AssignmentTable rights = DefaultAssignments();
   rights.Entry(2) = "PSECRET";
   rights.Entry(3) = "S50";
@@ -187,8 +183,6 @@ TEST_P(KillPointTest, EveryFileIsOldOrNewAndTheNextVisitWorks) {
     const std::string tornFile = TornFile(outcome, logTexts);
     if (!tornFile.empty()) ++torn;
     EXPECT_EQ(tornFile, "") << scenario.name << ", killed at event " << n;
-    leftOver += LeftOverFiles();
-
     DoorProcess next = StartVisit("caller.def");
     EnterBoard(next, false);
     ReadAllMessages(next, false);
@@ -196,10 +190,11 @@ TEST_P(KillPointTest, EveryFileIsOldOrNewAndTheNextVisitWorks) {
     if (nextStatus != 0) ++failedVisits;
     EXPECT_EQ(nextStatus, 0) << scenario.name << ": the visit after a kill at event " << n;
     EXPECT_EQ(BoardProblem(), "") << scenario.name << ", after a kill at event " << n;
+    leftOver += LeftOverFiles();
   }
   std::cout << "[kill points] " << scenario.name << " shard " << shard << ": " << points << " of "
             << outcome.events << " events, " << torn << " torn files, " << leftOver
-            << " temporary files left, " << failedVisits << " failed next visits\n";
+            << " temporary files left after it, " << failedVisits << " failed next visits\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,184 @@
+// 64 real doors in one board folder saving a message at the same moment,
+// while more doors sit waiting for a key inside commands that write (at the
+// save question, the filter prompt, the assignment save question and the log
+// reset question). Prints how long each save waited for the board lock and
+// how long the whole save took as its caller saw it (from the key that saves
+// to "Saved!"), median and worst, and the resident memory of one idle door.
+// Measured, never asserted: run build/wallnote_many_nodes_benchmark.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_visits.h"
+#include "ownership/assignment_table.h"
+#include "testing/caller_texts.h"
+#include "testing/fakes.h"
+#include "visit/slots.h"
+
+namespace wallnote {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSavers = 64;
+
+std::string A(int fg) { return Ansi(fg, 0); }
+
+struct Figures {
+  double median = 0, worst = 0;
+  std::size_t count = 0;
+};
+
+Figures Summarize(std::vector<double> values) {
+  Figures figures;
+  figures.count = values.size();
+  if (values.empty()) return figures;
+  std::sort(values.begin(), values.end());
+  figures.median = values[values.size() / 2];
+  figures.worst = values.back();
+  return figures;
+}
+
+long ResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+  }
+  return -1;
+}
+
+// The lock waits of one door: from opening wallnote.lck to holding it, for
+// every time the door took the board lock.
+std::vector<double> LockWaitsMs(const std::string& trace) {
+  std::vector<double> waits;
+  std::ifstream events(trace);
+  std::string line;
+  long long askedAt = -1;
+  while (std::getline(events, line)) {
+    std::istringstream fields(line);
+    long number = 0;
+    std::string call, name;
+    long long took = 0, endedAt = 0;
+    if (!(fields >> number >> call >> name >> took >> endedAt) || name != "wallnote.lck") continue;
+    if (call == "open") askedAt = endedAt - took;
+    if (call == "flock-ex" && askedAt >= 0) {
+      waits.push_back(static_cast<double>(endedAt - askedAt) / 1000.0);
+      askedAt = -1;
+    }
+  }
+  return waits;
+}
+
+void TypeUpToSaveQuestion(DoorProcess& door, bool sysop, char slot, const std::string& line) {
+  door.Send("e");
+  door.ReadUntil(std::string(sysop ? "(!)Global: " : "(0-9,A-Z): ") + A(13));
+  door.Send(std::string(1, slot));
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send(line + "\r");
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+}
+
+int Run() {
+  ScopedTempDir dir;
+  WriteBoardSetup();
+  WriteFileBytes("wallnote.col", "Rainbow,12,14\r\n");
+  {
+    DoorProcess first = StartVisit("caller.def");
+    EnterBoard(first, false);
+    QuitVisit(first);
+  }
+  const std::string shim = WALLNOTE_EVENT_SHIM;
+
+  // Doors that wait for a key in the middle of a command that writes.
+  std::vector<std::unique_ptr<DoorProcess>> idle;
+  for (int i = 0; i < 4; ++i)
+    idle.push_back(std::make_unique<DoorProcess>(CallerLine::kStdioPty,
+                                                 std::vector<std::string>{"sysop.def"}));
+  for (auto& door : idle) EnterBoard(*door, true);
+  TypeUpToSaveQuestion(*idle[0], true, 'Y', "idle at the save question");
+  TypeUpToSaveQuestion(*idle[1], true, 'Z', "idle at the filter prompt");
+  idle[1]->Send("y");
+  idle[1]->ReadUntil("View Filters? " + A(13));
+  StartAssignment(*idle[2], 'X', "idle at the assignment save");
+  idle[3]->Send("l");
+  idle[3]->ReadUntil("Press any key to continue...");
+  idle[3]->Send("x");
+  idle[3]->ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
+  const long idleKib = ResidentKib(idle[0]->pid());
+
+  std::vector<std::unique_ptr<DoorProcess>> savers;
+  std::vector<std::string> traces;
+  for (int node = 0; node < kSavers; ++node) {
+    traces.push_back(dir.path() + "/events." + std::to_string(node));
+    savers.push_back(std::make_unique<DoorProcess>(
+        CallerLine::kStdioPty, std::vector<std::string>{"caller.def"},
+        std::vector<std::pair<std::string, std::string>>{{"LD_PRELOAD", shim},
+                                                         {"WALLNOTE_EVENTS", traces.back()}}));
+  }
+  std::vector<std::thread> drivers;
+  std::vector<double> saveMs(kSavers, 0);
+  std::atomic<int> ready = 0;
+  for (int node = 0; node < kSavers; ++node) {
+    drivers.emplace_back([&, node] {
+      DoorProcess& door = *savers[static_cast<std::size_t>(node)];
+      const char slot = kSlotIds[static_cast<std::size_t>(node % 24)];
+      EnterBoard(door, false);
+      TypeUpToSaveQuestion(door, false, slot, "Saved by node " + std::to_string(node));
+      door.Send("y");
+      door.ReadUntil("View Filters? " + A(13));
+      // Every door at its last key, then all of them go at once.
+      ++ready;
+      while (ready.load() < kSavers) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      const Clock::time_point start = Clock::now();
+      door.Send(".");
+      door.ReadUntil("Saved!\r\n");
+      saveMs[static_cast<std::size_t>(node)] =
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      door.ReadUntil(MainPrompt(false));
+      QuitVisit(door);
+    });
+  }
+  for (std::thread& driver : drivers) driver.join();
+  for (auto& door : idle) door->Signal(SIGTERM);
+
+  std::vector<double> waits;
+  for (const std::string& trace : traces) {
+    for (double wait : LockWaitsMs(trace)) waits.push_back(wait);
+  }
+  const Figures lock = Summarize(waits);
+  const Figures save = Summarize(saveMs);
+  std::printf("%d doors saving a message at once, %zu doors waiting for a key inside commands\n",
+              kSavers, idle.size());
+  if (lock.count == 0) {
+    std::printf("  lock wait:   none taken (this build has no board lock)\n");
+  } else {
+    std::printf("  lock wait:   median %.2f ms, worst %.2f ms (%zu waits)\n", lock.median,
+                lock.worst, lock.count);
+  }
+  std::printf("  whole save:  median %.2f ms, worst %.2f ms (filter choice to \"Saved!\")\n",
+              save.median, save.worst);
+  std::printf("  idle door:   %ld KiB resident\n", idleKib);
+  return 0;
+}
+
+}  // namespace
+}  // namespace wallnote
+
+int main() { return wallnote::Run(); }
