@@ -12,9 +12,13 @@
 
 namespace wallnote {
 void ShowMessage(Terminal& terminal, char id) {
-  LineReader reader(MessageFileName(id), ErrorLocation::kMessageRead);
-  std::string line;
-  while (reader.Next(line)) RenderLine(terminal, line);
+  // Never through a link: a message file linked to a private file would show
+  // that file to every caller.
+  LineReader reader(MessageFileName(id), ErrorLocation::kMessageRead, Links::kRefused);
+  LineRenderer renderer(terminal);
+  std::string piece;
+  bool lineEnds = false;
+  while (reader.NextPiece(piece, lineEnds)) renderer.Render(piece, lineEnds);
 }
 
 void ReadMessages(Door& door) {

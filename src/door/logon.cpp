@@ -21,6 +21,7 @@ std::string OwnedSlots(const Door& door) {
 
 void RunLogon(Door& door) {
   Terminal& t = door.terminal;
+  RemoveLeftoverTemporaries(".", kFilePrefix);
   // Only a board without an assignment file is created anew. One that exists
   // but cannot be read (another node's user, a permission slip) must end in
   // an error, never in wiping every message.

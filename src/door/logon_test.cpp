@@ -1,7 +1,12 @@
 #include "door/logon.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "platform/failures.h"
@@ -49,6 +54,27 @@ TEST(LogonTest, ExistingBoardIsOnlyRead) {
   EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
       << "only one welcome file: none shown, nothing created";
   EXPECT_FALSE(std::filesystem::exists("wallnote.an0"));
+}
+
+TEST(LogonTest, TemporaryFilesThatKilledWritersLeftGoAtLogon) {
+  DoorTest t;
+  WriteFileBytes("wallnote.asn", AllAnyone());
+  const std::string leftOver = "wallnote.an4.31337.tmp";
+  const std::string beingWritten = "wallnote.an5.31338.0123456789abcdef.tmp";
+  const std::string fresh = "wallnote.an6.31339.0123456789abcdef.tmp";
+  const timespec old[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
+  for (const std::string& name : {leftOver, beingWritten, fresh}) WriteFileBytes(name, "x");
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftOver.c_str(), old, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, beingWritten.c_str(), old, 0), 0);
+  const int writer = ::open(beingWritten.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  EXPECT_FALSE(std::filesystem::exists(leftOver));
+  EXPECT_TRUE(std::filesystem::exists(beingWritten)) << "another node is writing it";
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "younger than a minute";
+  ::close(writer);
 }
 
 TEST(LogonTest, UnreadableAssignmentFileIsAnErrorNotANewBoard) {

@@ -8,11 +8,9 @@
 namespace wallnote {
 namespace {
 
-constexpr mode_t kOwnerOnly = 0600;
-
 void WriteAssignmentFile(const AssignmentTable& table) {
   WriteFileAtomically(kAssignmentFile, FormatAssignmentFile(table), ErrorLocation::kAssignmentWrite,
-                      kOwnerOnly);
+                      FileAccess::kOwnerOnly);
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ std::string FormatAssignmentFile(const AssignmentTable& table) {
 
 bool UserMatches(std::string_view storedName, std::string_view callerName) {
   // A bare "U" (a name of blanks only, trimmed away) names nobody.
-  return !storedName.empty() && storedName == UpperCase(callerName);
+  return !storedName.empty() && UpperCase(storedName) == UpperCase(callerName);
 }
 
 bool MayEdit(const AssignmentTable& table, int slotNumber, const Caller& caller,
@@ -77,8 +75,14 @@ bool OwnsSlot(const AssignmentTable& table, int slotNumber, std::string_view cal
 
 void LoadAssignments(Terminal& terminal, AssignmentTable& table) {
   terminal.SendLine("Reading assignment file...");
-  LineReader reader(kAssignmentFile, ErrorLocation::kAssignmentRead);
+  table = ReadAssignmentFile();
+}
+
+AssignmentTable ReadAssignmentFile() {
+  AssignmentTable table;
+  LineReader reader(kAssignmentFile, ErrorLocation::kAssignmentRead, Links::kRefused);
   for (Assignment& entry : table.entries) entry = reader.Required();
+  return table;
 }
 
 void ResetAssignments(Terminal& terminal, AssignmentTable& table) {

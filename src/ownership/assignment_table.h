@@ -39,8 +39,9 @@ AssignmentTable DefaultAssignments();
 std::string FormatAssignmentFile(const AssignmentTable& table);
 
 // True when a stored user name names this caller. Stored names are upper case
-// while BBS software writes names in mixed case, so the caller's name is
-// compared in upper case.
+// while BBS software writes names in mixed case, and a sysop may write a name
+// into the file by hand, so both are compared in upper case (a to z). An
+// empty name names nobody.
 bool UserMatches(std::string_view storedName, std::string_view callerName);
 
 // Whether the caller may rewrite slot n. The sysop may edit every slot;
@@ -54,6 +55,11 @@ bool OwnsSlot(const AssignmentTable& table, int slotNumber, std::string_view cal
 // Shows "Reading assignment file..." and reads the 36 lines of wallnote.asn;
 // a missing or short file is fatal.
 void LoadAssignments(Terminal& terminal, AssignmentTable& table);
+
+// The 36 entries as wallnote.asn holds them now (another node may have
+// changed them since logon); shows nothing. A missing or short file, or one
+// that is a link or not a regular file, is fatal.
+AssignmentTable ReadAssignmentFile();
 
 // Shows "Creating assigment file..." and " Done!" around setting every entry
 // to "A" and writing the file anew.

@@ -1,38 +1,37 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/file_modes.h"
 
 namespace wallnote {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+constexpr char kEndOfText = '\x1A';
 
-// Writes all of data, retrying after signals and short writes; false with errno
-// set on failure.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
+// Opens a file the sysop provides, links followed, without waiting on a FIFO.
+int OpenSysopFile(const std::string& name, ErrorLocation location) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENXIO) throw FatalError(error_code::kPathFileAccess, location);
+    ThrowErrno(location);
   }
-  return true;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FatalError(error_code::kPathFileAccess, location);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -52,15 +51,14 @@ bool PathExists(const std::string& name) {
   return !name.empty() && ::lstat(name.c_str(), &info) == 0;
 }
 
-LineReader::LineReader(const std::string& name, ErrorLocation location) : location_(location) {
-  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) ThrowErrno(location_);
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw FatalError(ErrorCodeFromErrno(EISDIR), location_);
+LineReader::LineReader(const std::string& name, ErrorLocation location, Links links)
+    : location_(location) {
+  if (links == Links::kFollowed) {
+    fd_ = OpenSysopFile(name, location);
+    return;
   }
+  fd_ = OpenDataFile(name, O_RDONLY, FileAccess::kShared, location);
+  if (fd_ < 0) ThrowErrno(location);
 }
 
 LineReader::~LineReader() {
@@ -95,33 +93,61 @@ bool LineReader::AtEnd() {
   return false;
 }
 
-bool LineReader::Next(std::string& line) {
-  if (AtEnd()) return false;
-  std::size_t searchFrom = position_;
-  for (;;) {
-    std::size_t lf = buffer_.find('\n', searchFrom);
-    if (lf != std::string::npos) {
-      line.assign(buffer_, position_, lf - position_);
-      position_ = lf + 1;
-      break;
-    }
-    searchFrom = buffer_.size() - position_;  // offset survives Fill's compaction
-    if (!Fill()) {
-      line.assign(buffer_, position_, std::string::npos);
-      position_ = buffer_.size();
-      break;
-    }
-    searchFrom += position_;
+bool LineReader::NextPiece(std::string& piece, bool& lineEnds) {
+  if (AtEnd()) {
+    if (!midLine_) return false;
+    // The file ended right after a piece: that piece's line ends here.
+    piece.clear();
+    lineEnds = true;
+    midLine_ = false;
+    return true;
   }
-  std::size_t endOfText = line.find('\x1A');
+  for (;;) {
+    const std::size_t window = std::min(buffer_.size() - position_, kPieceSize);
+    const std::size_t lf = buffer_.find('\n', position_);
+    if (lf != std::string::npos && lf < position_ + window) {
+      piece.assign(buffer_, position_, lf - position_);
+      position_ = lf + 1;
+      lineEnds = true;
+      break;
+    }
+    if (window == kPieceSize) {
+      piece.assign(buffer_, position_, window);
+      // A CR at the end may be the first half of the line end.
+      if (piece.back() == '\r') piece.pop_back();
+      position_ += piece.size();
+      lineEnds = false;
+      break;
+    }
+    if (!Fill()) {
+      piece.assign(buffer_, position_, std::string::npos);
+      position_ = buffer_.size();
+      lineEnds = true;
+      break;
+    }
+  }
+  const std::size_t endOfText = piece.find(kEndOfText);
   if (endOfText != std::string::npos) {
-    line.resize(endOfText);
+    piece.resize(endOfText);
     buffer_.clear();
     position_ = 0;
     eof_ = true;
-    if (line.empty()) return false;
+    lineEnds = true;
+    if (piece.empty() && !midLine_) return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (lineEnds && !piece.empty() && piece.back() == '\r') piece.pop_back();
+  midLine_ = !lineEnds;
+  return true;
+}
+
+bool LineReader::Next(std::string& line) {
+  bool lineEnds = false;
+  if (!NextPiece(line, lineEnds)) return false;
+  std::string piece;
+  while (!lineEnds) {
+    NextPiece(piece, lineEnds);
+    line += piece;
+  }
   return true;
 }
 
@@ -133,16 +159,13 @@ std::string LineReader::Required() {
 
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    if (errno == ELOOP) throw FatalError(error_code::kPathFileAccess, location);
-    ThrowErrno(location);
-  }
+  const int fd = OpenDataFile(name, O_RDONLY, FileAccess::kShared, location);
+  if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
     ::close(fd);
-    throw FatalError(error_code::kPathFileAccess, location);
+    throw FatalError(ErrorCodeFromErrno(err), location);
   }
   if (modified != nullptr) *modified = static_cast<std::int64_t>(info.st_mtime);
   std::string bytes;
@@ -160,72 +183,6 @@ std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocatio
   }
   ::close(fd);
   return bytes;
-}
-
-void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
-                         mode_t mode) {
-  std::string temporary = name + "." + std::to_string(::getpid()) + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) ThrowErrno(location);
-  if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw FatalError(ErrorCodeFromErrno(err), location);
-  }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), name.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    throw FatalError(ErrorCodeFromErrno(err), location);
-  }
-}
-
-void AppendLine(const std::string& name, std::string_view line, ErrorLocation location) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowErrno(location);
-  std::string whole(line);
-  whole += "\r\n";
-  // One write() keeps the line whole against other nodes appending at once.
-  ssize_t n;
-  do {
-    n = ::write(fd, whole.data(), whole.size());
-  } while (n < 0 && errno == EINTR);
-  int err = n < 0 ? errno : ENOSPC;
-  ::close(fd);
-  if (n != static_cast<ssize_t>(whole.size())) throw FatalError(ErrorCodeFromErrno(err), location);
-}
-
-bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs) {
-  SystemClock clock;
-  const std::int64_t deadline = clock.SteadyMs() + timeoutMs;
-  const auto timeLeft = [&] {
-    return static_cast<int>(std::max<std::int64_t>(deadline - clock.SteadyMs(), 0));
-  };
-  // O_NONBLOCK: a log that is a FIFO nobody reads (or a device) must not
-  // hold the door; for a regular file it changes nothing.
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR && timeLeft() > 0);
-  if (fd < 0) return false;
-  // One writev() keeps the line whole, as one write() does, and needs no
-  // memory on a way out where none may be left.
-  char lineEnd[] = {'\r', '\n'};
-  iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineEnd, sizeof lineEnd}};
-  const ssize_t size = static_cast<ssize_t>(line.size() + sizeof lineEnd);
-  ssize_t n;
-  for (;;) {
-    n = ::writev(fd, parts, 2);
-    if (n >= 0 || timeLeft() == 0) break;
-    if (errno == EAGAIN) {
-      pollfd room{fd, POLLOUT, 0};
-      if (::poll(&room, 1, timeLeft()) > 0 && (room.revents & POLLOUT) == 0) break;
-    } else if (errno != EINTR) {
-      break;
-    }
-  }
-  ::close(fd);
-  return n == size;
 }
 
 }  // namespace wallnote

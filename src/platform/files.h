@@ -1,5 +1,8 @@
 #pragma once
 
+// Everything the door does with files: existence probes, reading lines,
+// atomic replacement (atomic_file.h) and appending lines (appended_file.h).
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -7,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/appended_file.h"
+#include "platform/atomic_file.h"
 #include "platform/failures.h"
 
 namespace wallnote {
@@ -17,19 +22,34 @@ bool FileExists(const std::string& name);
 // True when anything of that name exists, readable or not. Never fails.
 bool PathExists(const std::string& name);
 
+// Whether a file may be reached through a symbolic link. The sysop's own
+// files (display, help, colour, template and configuration files, the drop
+// file) may be links: sysops use them. The board's data files are never read
+// through one.
+enum class Links { kFollowed, kRefused };
+
 // Reads a text file line by line in constant memory. Lines end in LF or CR LF;
 // the line end is not part of the line. A Ctrl-Z (byte 26) ends the text, as
-// in DOS text files: ANSI art keeps its SAUCE record behind one. Failing to
-// open or read throws FatalError with the given location.
+// in DOS text files: ANSI art keeps its SAUCE record behind one. A file that
+// is not a regular file (a FIFO, a device, a folder) is refused at once as a
+// path/file access error, as is a link when links are refused. Failing to open
+// or read throws FatalError with the given location.
 class LineReader {
  public:
-  LineReader(const std::string& name, ErrorLocation location);
+  // The most bytes NextPiece gives at once.
+  static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+
+  LineReader(const std::string& name, ErrorLocation location, Links links = Links::kFollowed);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
   // Reads the next line; false at the end of the file.
   bool Next(std::string& line);
+  // Reads the next piece of a line, at most kPieceSize bytes; lineEnds is set
+  // on the last piece of each line. False at the end of the file. A line of
+  // any length costs no more memory than one piece this way.
+  bool NextPiece(std::string& piece, bool& lineEnds);
   // Reads the next line; the end of the file is the fatal "input past end".
   std::string Required();
   // True when no line is left.
@@ -43,6 +63,7 @@ class LineReader {
   std::string buffer_;
   std::size_t position_ = 0;
   bool eof_ = false;
+  bool midLine_ = false;
 };
 
 // The whole of a regular file, read without following a symlink and without
@@ -51,20 +72,5 @@ class LineReader {
 // file that is not regular included, throws FatalError with the location.
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified = nullptr);
-
-// Replaces the file with content, or leaves the old file untouched: the bytes
-// go to a temporary file beside it (named with the process id, so nodes never
-// share one), are flushed to disk and renamed over the old one.
-void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
-                         mode_t mode = 0666);
-
-// Appends line and CR LF with one write() in append mode, so lines from several
-// nodes never interleave. Creates the file when it is missing.
-void AppendLine(const std::string& name, std::string_view line, ErrorLocation location);
-
-// Appends line and CR LF as AppendLine does, for the way out of a visit that
-// has already ended: never fails (false when the line could not be written
-// whole) and never spends much more than timeoutMs, however the file behaves.
-bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs);
 
 }  // namespace wallnote

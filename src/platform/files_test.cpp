@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testing/fakes.h"
 
@@ -80,47 +82,49 @@ TEST(FileExistsTest, OnlyReadableRegularFilesExist) {
   EXPECT_FALSE(PathExists("missing"));
 }
 
-TEST(WriteFileAtomicallyTest, ReplacesTheFileWholeWithTheGivenMode) {
+TEST(LineReaderTest, GivesLongLinesInPiecesThatMakeTheLine) {
   ScopedTempDir dir;
-  WriteFileBytes("data", "old contents that are longer");
-  WriteFileAtomically("data", "new", ErrorLocation::kUnknown, 0600);
-  EXPECT_EQ(ReadFileBytes("data"), "new");
-  struct stat info {};
-  ASSERT_EQ(::stat("data", &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1)
-      << "no temporary file is left behind";
-}
-
-TEST(WriteFileAtomicallyTest, FailureLeavesTheOldFile) {
-  ScopedTempDir dir;
-  std::filesystem::create_directory("ro");
-  WriteFileBytes("ro/data", "old");
-  ::chmod("ro", 0500);
-  if (::geteuid() != 0) {
-    EXPECT_THROW(WriteFileAtomically("ro/data", "new", ErrorLocation::kUnknown), FatalError);
-    EXPECT_EQ(ReadFileBytes("ro/data"), "old");
+  const std::size_t piece = LineReader::kPieceSize;
+  // A CR LF that the piece size cuts in two still ends the line.
+  const std::string cut(piece - 1, 'a');
+  const std::string exact(piece, 'b');
+  const std::string twoAndSome = std::string(2 * piece + 5, 'c');
+  WriteFileBytes("long", cut + "\r\n" + exact + "\r\n" + twoAndSome + "\r\nend\r\n" +
+                             std::string(piece, 'd') + "\x1A" + "after");
+  LineReader reader("long", ErrorLocation::kUnknown);
+  std::vector<std::string> lines;
+  std::string line;
+  std::string pieceText;
+  bool lineEnds = false;
+  while (reader.NextPiece(pieceText, lineEnds)) {
+    EXPECT_LE(pieceText.size(), piece);
+    line += pieceText;
+    if (!lineEnds) continue;
+    lines.push_back(line);
+    line.clear();
   }
-  ::chmod("ro", 0700);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{cut, exact, twoAndSome, "end", std::string(piece, 'd')}));
 }
 
-TEST(AppendLineTest, AppendsWholeLinesAndCreatesTheFile) {
+TEST(LineReaderTest, DataFilesAreNeverReadThroughALinkNorWaitedFor) {
   ScopedTempDir dir;
-  AppendLine("log", "first", ErrorLocation::kLogWrite);
-  AppendLine("log", "second", ErrorLocation::kLogWrite);
-  EXPECT_EQ(ReadFileBytes("log"), "first\r\nsecond\r\n");
-}
-
-TEST(AppendLineTest, FullDiskIsDiskFull) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
-  ScopedTempDir dir;
-  std::filesystem::create_symlink("/dev/full", "log");
-  try {
-    AppendLine("log", "line", ErrorLocation::kLogWrite);
-    FAIL() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 61);
+  WriteFileBytes("private", "secret\r\n");
+  std::filesystem::create_symlink("private", "wallnote.an5");
+  ASSERT_EQ(::mkfifo("wallnote.an6", 0600), 0);
+  std::filesystem::create_directory("wallnote.an7");
+  for (const char* name : {"wallnote.an5", "wallnote.an6", "wallnote.an7"}) {
+    try {
+      LineReader reader(name, ErrorLocation::kMessageRead, Links::kRefused);
+      FAIL() << name << " was opened";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), 75) << name;
+      EXPECT_EQ(error.location(), ErrorLocation::kMessageRead);
+    }
   }
+  // The sysop's own files may be links, but a FIFO is refused there too.
+  EXPECT_EQ(AllLines("wallnote.an5"), (std::vector<std::string>{"secret"}));
+  EXPECT_THROW(LineReader("wallnote.an6", ErrorLocation::kHelpFile), FatalError);
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ bool TryWriteLog(Clock& clock, std::string_view text) noexcept {
   }
 }
 
-void StartNewLog(Terminal& terminal, Clock& clock) {
+void StartNewLog(Terminal& terminal, Clock& clock, std::optional<FileMark> keepAfter) {
   terminal.SendText("Creating log...");
   std::string line = FormatLogLine(clock.Now(), "*** NEW LOG CREATED");
   line += "\r\n";
-  WriteFileAtomically(kLogFile, line, ErrorLocation::kLogWrite);
+  ReplaceAppendedFile(kLogFile, line, keepAfter, ErrorLocation::kLogWrite);
   terminal.SendLine(" Done!");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/appended_file.h"
 #include "platform/clock.h"
 
 namespace wallnote {
@@ -26,7 +28,10 @@ inline constexpr int kLastLogLineMs = 1000;
 bool TryWriteLog(Clock& clock, std::string_view text) noexcept;
 
 // Shows "Creating log..." and " Done!" around replacing wallnote.log with a
-// log whose only line is the creation line.
-void StartNewLog(Terminal& terminal, Clock& clock);
+// log that starts with the creation line, followed by every line appended
+// after keepAfter was taken (none without a mark). A line another node
+// appends meanwhile is never lost: it lands in the old log before the late
+// lines are copied, or in the new one.
+void StartNewLog(Terminal& terminal, Clock& clock, std::optional<FileMark> keepAfter = {});
 
 }  // namespace wallnote

@@ -37,7 +37,7 @@ void ViewLog(Door& door) {
   terminal.SetColor(15, 0);
   // The pager reads the log as it shows it, so a log that has grown for years
   // costs no more memory than one page.
-  PageFile(terminal, kLogFile, false, ErrorLocation::kLogRead);
+  PageFile(terminal, kLogFile, false, ErrorLocation::kLogRead, Links::kRefused);
   terminal.SendLine("");
   terminal.SetColor(15, 0);
   terminal.SendText("Press any key to continue...");

@@ -11,6 +11,19 @@ namespace {
 constexpr std::string_view kMorePrompt = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
 constexpr int kPageLines = 22;
 
+// Sends the reader's next line, piece by piece; false when none is left.
+bool SendNextLine(Terminal& terminal, LineReader& reader) {
+  std::string piece;
+  bool lineEnds = false;
+  if (!reader.NextPiece(piece, lineEnds)) return false;
+  while (!lineEnds) {
+    terminal.SendText(piece);
+    reader.NextPiece(piece, lineEnds);
+  }
+  terminal.SendLine(piece);
+  return true;
+}
+
 }  // namespace
 
 MoreChoice MorePrompt(Terminal& terminal) {
@@ -32,12 +45,12 @@ bool AskStopOrContinue(Terminal& terminal) {
 }
 
 void PageFile(Terminal& terminal, const std::string& name, bool blankBeforePrompt,
-              ErrorLocation location) {
-  LineReader reader(name, location);
+              ErrorLocation location, Links links) {
+  LineReader reader(name, location, links);
   bool nonstop = false;
-  std::string line;
   for (;;) {
-    for (int shown = 0; shown < kPageLines && reader.Next(line); ++shown) terminal.SendLine(line);
+    int shown = 0;
+    while (shown < kPageLines && SendNextLine(terminal, reader)) ++shown;
     if (reader.AtEnd()) return;
     if (nonstop) continue;
     if (blankBeforePrompt) terminal.SendLine("");

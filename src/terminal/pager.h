@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/failures.h"
+#include "platform/files.h"
 
 namespace wallnote {
 
@@ -21,9 +22,9 @@ bool AskStopOrContinue(Terminal& terminal);
 
 // Shows a text file as stored, 22 lines a page, with the MORE prompt between
 // pages (an empty line before it when blankBeforePrompt). Reads the file as it
-// goes, so any length is shown in constant memory. A read failure is fatal at
-// the given location.
+// goes and sends long lines in pieces, so any file is shown in constant
+// memory. A read failure is fatal at the given location.
 void PageFile(Terminal& terminal, const std::string& name, bool blankBeforePrompt,
-              ErrorLocation location);
+              ErrorLocation location, Links links = Links::kFollowed);
 
 }  // namespace wallnote

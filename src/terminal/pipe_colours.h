@@ -24,9 +24,39 @@ class PipeColourSink {
 // start or end of the line.
 void WalkPipeColours(std::string_view line, PipeColourSink& sink);
 
+// WalkPipeColours for a line that arrives in pieces (a line of any length
+// read in constant memory): the sink gets the colours and text that the whole
+// line gives. A code cut by the end of a piece waits for the next one.
+class PipeColourWalker {
+ public:
+  // Walks the next piece of the line; after the last piece (lineEnds) the
+  // walker is ready for the next line.
+  void Walk(std::string_view piece, bool lineEnds, PipeColourSink& sink);
+
+ private:
+  int rememberedFg_ = 0;
+  int rememberedBg_ = 0;
+  std::string carry_;
+};
+
 // Shows one stored message line as WalkPipeColours takes it apart; the line
 // ends with CR LF.
 void RenderLine(Terminal& terminal, std::string_view line);
+
+// RenderLine for a line that arrives in pieces: the bytes sent are those
+// RenderLine sends for the whole line.
+class LineRenderer {
+ public:
+  explicit LineRenderer(Terminal& terminal) : terminal_(terminal) {}
+
+  // Shows the next piece of the line; the last piece (lineEnds) ends the
+  // line with CR LF.
+  void Render(std::string_view piece, bool lineEnds);
+
+ private:
+  Terminal& terminal_;
+  PipeColourWalker walker_;
+};
 
 // The text a stored line shows, every colour code taken out.
 std::string PlainText(std::string_view line);

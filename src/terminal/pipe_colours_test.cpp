@@ -60,5 +60,31 @@ TEST(RenderLineTest, LocalScreenShowsTheColours) {
   EXPECT_EQ(d.console.Background(0, 1), 1);
 }
 
+TEST(LineRendererTest, PiecesCutAnywhereSendWhatTheWholeLineSends) {
+  const char* lines[] = {
+      "|12Hello|17there", "|1|17x|1|99|", "a|bcd||12|.5a|1.b", "abc|1", "|08x|15|23|24|99",
+      "no codes at all",  "|1|"};
+  for (const char* line : lines) {
+    const std::string_view whole = line;
+    const std::string expected = Rendered(whole);
+    // Every way of cutting the line in two or three pieces.
+    for (std::size_t a = 0; a <= whole.size(); ++a) {
+      for (std::size_t b = a; b <= whole.size(); ++b) {
+        TestDevices d;
+        d.terminal.SetGraphicsMode(1);
+        LineRenderer renderer(d.terminal);
+        renderer.Render(whole.substr(0, a), false);
+        renderer.Render(whole.substr(a, b - a), false);
+        renderer.Render(whole.substr(b), true);
+        // The next line starts from the default colours again.
+        renderer.Render("|17y", true);
+        d.terminal.Flush();
+        EXPECT_EQ(d.link.sent(), expected + Ansi(0, 1) + "y\r\n")
+            << line << " cut at " << a << " and " << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wallnote

@@ -85,8 +85,17 @@ void Terminal::DisplayFile(std::string_view baseName) {
   std::string name(baseName);
   name += graphicsMode_ != 0 ? ".ans" : ".asc";
   LineReader reader(name, ErrorLocation::kDisplayFile);
-  std::string line;
-  while (reader.Next(line)) SendLine(line);
+  // Shown in pieces, so a file with one huge line costs no more memory than
+  // one with short lines.
+  std::string piece;
+  bool lineEnds = false;
+  while (reader.NextPiece(piece, lineEnds)) {
+    if (lineEnds) {
+      SendLine(piece);
+    } else {
+      SendText(piece);
+    }
+  }
 }
 
 void Terminal::LimitWaits(Clock& clock, const WaitLimits& limits) {

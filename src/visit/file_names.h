@@ -10,5 +10,11 @@ inline constexpr const char* kFilterFile = "wallnote.col";
 inline constexpr const char* kLogFile = "wallnote.log";
 inline constexpr const char* kErrorFile = "wallnote.bug";
 inline constexpr const char* kHelpFile = "wallnote.hlp";
+// The board lock: every node takes its flock around each change of board
+// state. It holds no data and is never removed.
+inline constexpr const char* kLockFile = "wallnote.lck";
+// What the names of the door's files start with (the temporary files that a
+// killed writer leaves are recognised by it).
+inline constexpr const char* kFilePrefix = "wallnote.";
 
 }  // namespace wallnote

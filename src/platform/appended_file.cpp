@@ -1,0 +1,147 @@
+#include "platform/appended_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/atomic_file.h"
+#include "platform/file_modes.h"
+
+namespace wallnote {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
+
+// Closes the descriptor at the end of a scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+milliseconds Remaining(steady_clock::time_point deadline) {
+  const steady_clock::time_point now = steady_clock::now();
+  if (now >= deadline) return milliseconds{0};
+  return std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds{1};
+}
+
+// True when the descriptor is still the file that the name names: a
+// replacement renames a new file over the name while the old one stays open.
+bool StillNamed(int fd, const std::string& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Opens the file (creating it when missing) and takes the flock operation on
+// it, until the locked descriptor is the named file; fatal when that takes
+// longer than lockWait.
+int OpenLocked(const std::string& name, int flags, int operation, ErrorLocation location,
+               milliseconds lockWait) {
+  const steady_clock::time_point deadline = steady_clock::now() + lockWait;
+  for (;;) {
+    const int fd = OpenDataFile(name, flags | O_CREAT, FileAccess::kShared, location);
+    if (!LockWithin(fd, operation, Remaining(deadline))) {
+      const int err = errno;
+      ::close(fd);
+      throw FatalError(err == EWOULDBLOCK ? error_code::kPathFileAccess : ErrorCodeFromErrno(err),
+                       location);
+    }
+    if (StillNamed(fd, name)) return fd;
+    ::close(fd);
+    if (steady_clock::now() >= deadline) throw FatalError(error_code::kPathFileAccess, location);
+  }
+}
+
+// Copies from offset to the end of fd into file.
+void CopyFrom(int fd, off_t offset, AtomicFile& file, ErrorLocation location) {
+  std::string chunk(kCopyChunk, '\0');
+  for (;;) {
+    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(location);
+    }
+    if (n == 0) return;
+    file.Write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    offset += n;
+  }
+}
+
+}  // namespace
+
+void AppendLine(const std::string& name, std::string_view line, ErrorLocation location,
+                milliseconds lockWait) {
+  Descriptor fd(OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, location, lockWait));
+  std::string whole(line);
+  whole += "\r\n";
+  // One write() keeps the line whole against other nodes appending at once.
+  ssize_t n;
+  do {
+    n = ::write(fd.get(), whole.data(), whole.size());
+  } while (n < 0 && errno == EINTR);
+  const int err = n < 0 ? errno : ENOSPC;
+  if (n != static_cast<ssize_t>(whole.size())) throw FatalError(ErrorCodeFromErrno(err), location);
+}
+
+bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs) noexcept {
+  try {
+    Descriptor fd(
+        OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, ErrorLocation::kLogWrite,
+                   milliseconds{timeoutMs}));
+    // One writev() keeps the line whole, as one write() does, and needs no
+    // memory on a way out where none may be left.
+    char lineEnd[] = {'\r', '\n'};
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineEnd, sizeof lineEnd}};
+    const ssize_t size = static_cast<ssize_t>(line.size() + sizeof lineEnd);
+    ssize_t n;
+    do {
+      n = ::writev(fd.get(), parts, 2);
+    } while (n < 0 && errno == EINTR);
+    return n == size;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<FileMark> MarkFile(const std::string& name) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0) return std::nullopt;
+  return FileMark{info.st_dev, info.st_ino, info.st_size};
+}
+
+void ReplaceAppendedFile(const std::string& name, std::string_view head,
+                         std::optional<FileMark> keepAfter, ErrorLocation location,
+                         milliseconds lockWait) {
+  Descriptor old(OpenLocked(name, O_RDONLY, LOCK_EX, location, lockWait));
+  struct stat info {};
+  if (::fstat(old.get(), &info) != 0) ThrowErrno(location);
+  AtomicFile file(name, location);
+  file.Write(head);
+  if (keepAfter) {
+    const bool same = keepAfter->device == info.st_dev && keepAfter->inode == info.st_ino &&
+                      keepAfter->size <= info.st_size;
+    CopyFrom(old.get(), same ? keepAfter->size : 0, file, location);
+  }
+  // Renamed while the old file is still locked: an appender waiting for it
+  // then finds the name moved on and writes to the new file.
+  file.Commit();
+}
+
+}  // namespace wallnote
