@@ -8,6 +8,7 @@
 #include "ownership/assignment_table.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
+#include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
 
@@ -29,45 +30,76 @@ char AskForSlot(Door& door) {
   return t.WaitForChoice(std::string(kSlotIds) + (sysop ? "!\r" : "\r"));
 }
 
-// Runs the slot's edit right for a caller who is not the sysop, with its
-// prompt and refusal texts; true when the caller may go on to the editor.
-bool PassesEditRight(Door& door, int slot) {
-  Terminal& t = door.terminal;
-  const Assignment& entry = door.assignments.Entry(slot);
+// The refusal line of an entry's kind, in light red, as the slot prompt
+// words it.
+void ShowRefusal(Terminal& t, const Assignment& entry) {
+  t.SetColor(12, 0);
   switch (KindOf(entry)) {
     case AssignmentKind::kUser:
-      if (MayEdit(door.assignments, slot, door.caller, "")) return true;
-      t.SendLine("");
-      t.SetColor(12, 0);
       t.SendText("Sorry. Only ");
       t.SetColor(14, 0);
       t.SendText(ValueOf(entry));
       t.SetColor(12, 0);
       t.SendLine(" May Edit This Message.");
-      return false;
-    case AssignmentKind::kPassword: {
+      return;
+    case AssignmentKind::kPassword:
+      t.SendLine("Sorry, Password Is Incorrect.");
+      return;
+    case AssignmentKind::kSecurityLevel:
+    case AssignmentKind::kAnyone:
+      t.SendLine("Sorry, Higher Access Is Required To Edit This Message.");
+      return;
+  }
+}
+
+// Runs the slot's edit right for a caller who is not the sysop, on the entry
+// as wallnote.asn holds it now, with its prompt and refusal texts; true when
+// the caller may go on to the editor. typedPassword keeps what was typed for
+// a password entry, for the checks that follow.
+bool PassesEditRight(Door& door, int slot, std::string& typedPassword) {
+  Terminal& t = door.terminal;
+  door.assignments = ReadAssignmentFile();
+  const Assignment& entry = door.assignments.Entry(slot);
+  switch (KindOf(entry)) {
+    case AssignmentKind::kUser:
+      if (MayEdit(door.assignments, slot, door.caller, "")) return true;
+      t.SendLine("");
+      break;
+    case AssignmentKind::kPassword:
       t.SendLine("");
       t.SetColor(10, 0);
       t.SendText("Enter Password Required To Edit This Message: ");
       t.SetColor(15, 0);
       // One attempt per command.
-      const std::string typed = t.InputLine(kMaxPasswordLength, InputMode::kMasked);
-      if (MayEdit(door.assignments, slot, door.caller, typed)) return true;
+      typedPassword = t.InputLine(kMaxPasswordLength, InputMode::kMasked);
+      if (MayEdit(door.assignments, slot, door.caller, typedPassword)) return true;
       t.SendLine("");
-      t.SetColor(12, 0);
-      t.SendLine("Sorry, Password Is Incorrect.");
-      return false;
-    }
+      break;
     case AssignmentKind::kSecurityLevel:
       t.SendLine("");
       if (MayEdit(door.assignments, slot, door.caller, "")) return true;
-      t.SetColor(12, 0);
-      t.SendLine("Sorry, Higher Access Is Required To Edit This Message.");
-      return false;
+      break;
     case AssignmentKind::kAnyone:
       return true;
   }
-  return true;
+  ShowRefusal(t, entry);
+  return false;
+}
+
+// The edit right once more, on the entry as wallnote.asn holds it now (another
+// node may have changed it since the slot was chosen), with the password
+// typed at the start. True for the sysop.
+bool StillMayEdit(Door& door, int slot, const std::string& typedPassword) {
+  if (door.caller.isSysop) return true;
+  door.assignments = ReadAssignmentFile();
+  return MayEdit(door.assignments, slot, door.caller, typedPassword);
+}
+
+// A refusal after the editor: a line end (which ends a "Saving Message"
+// line), then the refusal line of the entry's kind; nothing is asked again.
+void RefuseAfterEditing(Door& door, int slot) {
+  door.terminal.SendLine("");
+  ShowRefusal(door.terminal, door.assignments.Entry(slot));
 }
 
 // Shows the hints and the ruler, then reads lines into door.messageLines
@@ -112,8 +144,9 @@ void CollectLines(Door& door) {
   }
 }
 
-void SaveSlot(Door& door, char slotId) {
+void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
   Terminal& t = door.terminal;
+  const int slot = SlotNumber(slotId);
   // Logged before the colouring and the write, so a write that fails is
   // still on record.
   WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
@@ -121,9 +154,18 @@ void SaveSlot(Door& door, char slotId) {
   t.SendLine("");
   t.SetColor(10, 0);
   t.SendText(std::string("Saving Message ") + slotId + "... ");
-  WriteMessageFile(
-      MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
-      MessageForm::kEdited);
+  {
+    // The right is checked a last time under the lock, so it cannot change
+    // between the check and the write.
+    BoardLock lock(door, ErrorLocation::kMessageWrite);
+    if (!StillMayEdit(door, slot, typedPassword)) {
+      RefuseAfterEditing(door, slot);
+      return;
+    }
+    WriteMessageFile(
+        MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
+        MessageForm::kEdited);
+  }
   t.SendLine("Saved!");
 }
 
@@ -139,12 +181,13 @@ void EditMessage(Door& door) {
     return;
   }
   const bool globalMode = key == '!';
+  std::string typedPassword;
   if (globalMode) {
     t.SendLine("Global Edit");
     t.SendLine("");
   } else {
     t.SendLine(std::string("Edit Message ") + key);
-    if (!door.caller.isSysop && !PassesEditRight(door, SlotNumber(key))) return;
+    if (!door.caller.isSysop && !PassesEditRight(door, SlotNumber(key), typedPassword)) return;
   }
 
   CollectLines(door);
@@ -162,9 +205,15 @@ void EditMessage(Door& door) {
   t.SendLine("");
   if (globalMode) {
     GlobalSave(door, door.messageLines);
-  } else {
-    SaveSlot(door, key);
+    return;
   }
+  // The right may have changed while the message was typed; a refusal here
+  // logs nothing.
+  if (!StillMayEdit(door, SlotNumber(key), typedPassword)) {
+    RefuseAfterEditing(door, SlotNumber(key));
+    return;
+  }
+  SaveSlot(door, key, typedPassword);
 }
 
 }  // namespace wallnote

@@ -44,6 +44,7 @@ class EditMessageTest : public ::testing::Test, public DoorTest {
  protected:
   EditMessageTest() {
     for (char id : kSlotIds) WriteFileBytes(MessageFileName(id), kOldFile);
+    WriteFileBytes("wallnote.asn", AllAnyone());
   }
 };
 
@@ -82,6 +83,7 @@ TEST(EditRightTest, EachKindAgainstEachCaller) {
     t.caller.securityLevel = c.level;
     Door& door = t.MakeDoor();
     door.assignments.Entry(SlotNumber('5')) = c.entry;
+    t.WriteRights();
     t.devices.keys.Type("5");
     if (!c.password.empty()) t.devices.keys.Caller(c.password);
     if (c.sent.ends_with(editor)) t.devices.keys.Type("\r");

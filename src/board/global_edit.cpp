@@ -7,6 +7,7 @@
 #include "board/message_file.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
+#include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
 
@@ -40,6 +41,7 @@ void GlobalSave(Door& door, const std::vector<std::string>& lines) {
   }
 
   MessageRecord message{'0', door.caller.callerName, {}, colouring.linePrefix};
+  BoardLock lock(door, ErrorLocation::kMessageWrite);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     message.slotId = SlotId(slot);
     if (colouring.randomize) {

@@ -5,6 +5,7 @@
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
 
@@ -44,6 +45,28 @@ void CreateDataFiles(Door& door) {
   t.SendLine(" Done!");
   t.SendLine("");
   StartNewLog(t, door.clock);
+  // Last: a board whose creation was cut short has no assignment file, and
+  // the next visit creates it again.
+  SaveAssignments(door.assignments, DefaultAssignments());
+}
+
+void WriteMissingMessageFiles(Door& door) {
+  auto anyMissing = [] {
+    for (char id : kSlotIds) {
+      if (!PathExists(MessageFileName(id))) return true;
+    }
+    return false;
+  };
+  if (!anyMissing()) return;
+  BoardLock lock(door, ErrorLocation::kMessageWrite);
+  MessageRecord message;
+  message.authorName = door.caller.bbsName;
+  message.lines = ReadMessageTemplate(door);
+  for (char id : kSlotIds) {
+    if (PathExists(MessageFileName(id))) continue;
+    message.slotId = id;
+    WriteMessageFile(message, MessageForm::kInitial);
+  }
 }
 
 void InitializeCommand(Door& door) {
@@ -59,6 +82,7 @@ void InitializeCommand(Door& door) {
   t.SetColor(14, 0);
   t.SendLine("Initializing Messages...");
   t.SendLine("");
+  BoardLock lock(door, ErrorLocation::kMessageWrite);
   CreateDataFiles(door);
 }
 

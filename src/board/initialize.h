@@ -12,10 +12,15 @@ struct Door;
 // when that file does not exist.
 std::vector<std::string> ReadMessageTemplate(const Door& door);
 
-// Writes a fresh board: every slot open to anyone, all 36 messages with the
-// template text, and a new activity log, with progress texts in the colour in
-// force.
+// Writes a fresh board: all 36 messages with the template text, a new
+// activity log, and last every slot open to anyone (wallnote.asn), with
+// progress texts in the colour in force. The caller holds the board lock.
 void CreateDataFiles(Door& door);
+
+// Writes every message file that is missing beside an existing wallnote.asn
+// (a board half made by an older version) in the initial form, under the
+// board lock; shows nothing.
+void WriteMissingMessageFiles(Door& door);
 
 // The sysop's I command: asks for confirmation (default no), then
 // CreateDataFiles.

@@ -5,6 +5,7 @@
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/file_names.h"
 #include "visit/slots.h"
@@ -26,11 +27,16 @@ void RunLogon(Door& door) {
   // but cannot be read (another node's user, a permission slip) must end in
   // an error, never in wiping every message.
   if (!PathExists(kAssignmentFile)) {
-    t.SendLine("");
-    t.SendLine("Initializing files...");
-    CreateDataFiles(door);
-    t.SendLine("");
+    BoardLock lock(door, ErrorLocation::kMessageWrite);
+    // Asked again under the lock: of two first visits, one creates the board.
+    if (!PathExists(kAssignmentFile)) {
+      t.SendLine("");
+      t.SendLine("Initializing files...");
+      CreateDataFiles(door);
+      t.SendLine("");
+    }
   }
+  WriteMissingMessageFiles(door);
   LoadAssignments(t, door.assignments);
   if (FileExists(kFilterFile)) {
     t.SendLine("");
@@ -60,6 +66,9 @@ void RunLogon(Door& door) {
     t.SendLine("");
     return;
   }
+  // As the file stands now: the sysop of another node may have assigned
+  // slots while the title screen waited for a key.
+  door.assignments = ReadAssignmentFile();
   const std::string owned = OwnedSlots(door);
   if (!owned.empty()) {
     t.SetColor(15, 0);

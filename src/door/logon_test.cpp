@@ -41,19 +41,41 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
     (void)entry;
     ++files;
   }
-  EXPECT_EQ(files, 38) << "36 messages, wallnote.asn and wallnote.log";
+  EXPECT_EQ(files, 39) << "36 messages, wallnote.asn, wallnote.log and wallnote.lck";
 }
 
 TEST(LogonTest, ExistingBoardIsOnlyRead) {
   DoorTest t;
   WriteFileBytes("wallnote.asn", AllAnyone());
+  for (char id : kSlotIds) WriteFileBytes(MessageFileName(id), "old\r\n");
   WriteFileBytes("welcome.asc", "Hello plain\r\n");
   t.MakeDoor();
   t.devices.keys.Type("x");
   RunLogon(*t.door);
   EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
       << "only one welcome file: none shown, nothing created";
-  EXPECT_FALSE(std::filesystem::exists("wallnote.an0"));
+  for (char id : kSlotIds) EXPECT_EQ(ReadFileBytes(MessageFileName(id)), "old\r\n") << id;
+}
+
+TEST(LogonTest, MessageFilesMissingBesideAnAssignmentFileAreWrittenInTheInitialForm) {
+  DoorTest t;
+  WriteFileBytes("wallnote.asn", AllAnyone());
+  WriteFileBytes("wallnote.an3", "kept\r\n");
+  WriteFileBytes("new.msg", "Hello");
+  t.MakeDoor();
+  t.devices.keys.Type("x");
+  RunLogon(*t.door);
+  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
+      << "nothing is shown for them";
+  EXPECT_EQ(ReadFileBytes("wallnote.an3"), "kept\r\n");
+  for (char id : kSlotIds) {
+    if (id == '3') continue;
+    EXPECT_EQ(ReadFileBytes(MessageFileName(id)),
+              "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(32, ' ') +
+                  "|11FROM: |15THE LAKESIDE BBS\r\n|13" + kRule + "\r\nHello\r\n")
+        << id;
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "**** ENTERED: JOHN SMITH\r\n");
 }
 
 TEST(LogonTest, TemporaryFilesThatKilledWritersLeftGoAtLogon) {

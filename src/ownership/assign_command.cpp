@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ownership/assignment_table.h"
 #include "platform/number_text.h"
 #include "sysop/activity_log.h"
 #include "terminal/key_choice.h"
 #include "terminal/terminal.h"
+#include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
 
@@ -102,8 +104,15 @@ std::optional<NewRight> AskForRight(Terminal& terminal) {
   }
 }
 
+// One assignment of the command: an entry for one slot, or for all of them
+// (slot 0).
+struct Made {
+  int slot;
+  Assignment entry;
+};
+
 // The slot prompt: gives the right to every slot ("!") or to one, and logs it.
-void ApplyRight(Door& door, AssignmentTable& pending, const NewRight& right) {
+void ApplyRight(Door& door, std::vector<Made>& made, const NewRight& right) {
   Terminal& terminal = door.terminal;
   terminal.SendLine("");
   terminal.SetColor(11, 0);
@@ -116,7 +125,7 @@ void ApplyRight(Door& door, AssignmentTable& pending, const NewRight& right) {
   if (key == '!') {
     terminal.SendLine("Globally");
     terminal.SendLine("");
-    pending.entries.fill(right.entry);
+    made.push_back(Made{0, right.entry});
     terminal.SetColor(14, 0);
     terminal.SendLine("All Messages Re-Assigned. Press Q To Save.");
     WriteLog(door.clock, "*** ASSIGNED: " + right.description + " GLOBALLY");
@@ -124,15 +133,32 @@ void ApplyRight(Door& door, AssignmentTable& pending, const NewRight& right) {
   }
   const std::string id(1, key);
   terminal.SendLine("Message " + id);
-  pending.Entry(SlotNumber(key)) = right.entry;
+  made.push_back(Made{SlotNumber(key), right.entry});
   terminal.SendLine("");
   terminal.SetColor(14, 0);
   terminal.SendLine("Message " + id + " Re-Assigned. Press Q To Save.");
   WriteLog(door.clock, "*** ASSIGNED: " + right.description + " MESSAGE " + id);
 }
 
+// Applies the command's assignments, in the order made, to the file as it
+// stands now: slots this command did not assign keep what another node may
+// have saved meanwhile. The visit's table becomes the merged file.
+void SaveMerged(Door& door, const std::vector<Made>& made) {
+  BoardLock lock(door, ErrorLocation::kAssignmentWrite);
+  AssignmentTable merged = ReadAssignmentFile();
+  for (const Made& m : made) {
+    if (m.slot == 0) {
+      merged.entries.fill(m.entry);
+    } else {
+      merged.Entry(m.slot) = m.entry;
+    }
+  }
+  SaveAssignments(door.assignments, merged);
+}
+
 // Offers to save what the turns assigned; only a yes touches the table and file.
-void Finish(Door& door, const AssignmentTable& pending, bool changesMade) {
+void Finish(Door& door, const std::vector<Made>& made) {
+  const bool changesMade = !made.empty();
   Terminal& terminal = door.terminal;
   terminal.SendLine("");
   terminal.SetColor(14, 0);
@@ -151,7 +177,7 @@ void Finish(Door& door, const AssignmentTable& pending, bool changesMade) {
   terminal.SendLine("");
   // Logged once the file is safely replaced: a save that fails must not be
   // recorded as saved.
-  SaveAssignments(door.assignments, pending);
+  SaveMerged(door, made);
   WriteLog(door.clock, "*** ASSIGNED: CHANGES SAVED");
   terminal.SetColor(15, 0);
   terminal.SendLine("Changes Saved.");
@@ -162,14 +188,12 @@ void Finish(Door& door, const AssignmentTable& pending, bool changesMade) {
 void AssignCommand(Door& door) {
   // Every completed turn counts as a change, even one that stores the text a
   // slot already had, so the sysop is always asked before anything is dropped.
-  bool changesMade = false;
+  std::vector<Made> made;
   door.terminal.SendLine("Assign Messages");
-  AssignmentTable pending = door.assignments;
   while (std::optional<NewRight> right = AskForRight(door.terminal)) {
-    ApplyRight(door, pending, *right);
-    changesMade = true;
+    ApplyRight(door, made, *right);
   }
-  Finish(door, pending, changesMade);
+  Finish(door, made);
 }
 
 }  // namespace wallnote

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "testing/board_files.h"
 #include "testing/door_fixture.h"
 #include "visit/file_names.h"
 #include "visit/slots.h"
@@ -84,6 +85,7 @@ std::string FileWith(char id, const std::string& entry) {
 
 Door& SysopDoor(DoorTest& t) {
   t.caller.securityLevel = 100;
+  WriteFileBytes("wallnote.asn", AllAnyone());
   return t.MakeDoor();
 }
 
@@ -188,7 +190,8 @@ TEST(AssignCommandTest, EndingWithoutAChangeLogsNothing) {
     AssignCommand(door);
     EXPECT_EQ(t.Sent(), "Assign Messages\r\n" + KindPrompt() + c.shown + kNoChanges) << c.keys;
     EXPECT_FALSE(FileExists(kLogFile)) << c.keys;
-    EXPECT_FALSE(FileExists("wallnote.asn")) << c.keys;
+    EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone()) << c.keys;
+    EXPECT_FALSE(PathExists(kLockFile)) << c.keys << ": nothing was written, nothing locked";
     EXPECT_TRUE(t.devices.keys.empty()) << c.keys;
   }
 }

@@ -89,7 +89,6 @@ void ResetAssignments(Terminal& terminal, AssignmentTable& table) {
   terminal.SendLine("");
   terminal.SendText("Creating assigment file...");
   table = DefaultAssignments();
-  WriteAssignmentFile(table);
   terminal.SendLine(" Done!");
 }
 

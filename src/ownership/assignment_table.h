@@ -62,7 +62,8 @@ void LoadAssignments(Terminal& terminal, AssignmentTable& table);
 AssignmentTable ReadAssignmentFile();
 
 // Shows "Creating assigment file..." and " Done!" around setting every entry
-// to "A" and writing the file anew.
+// to "A". The file is written by the board creation, last of all its files
+// (SaveAssignments), so its presence means a whole board.
 void ResetAssignments(Terminal& terminal, AssignmentTable& table);
 
 // Writes pending to wallnote.asn and makes it the table. The file is readable

@@ -61,6 +61,8 @@ void ShowOwners(Door& door) {
   Terminal& terminal = door.terminal;
   bool nonstop = false;
   terminal.SendLine("Show Message Owners");
+  // As the file stands now: another node may have assigned slots since logon.
+  door.assignments = ReadAssignmentFile();
   terminal.ClearScreen();
   terminal.SetColor(10, 0);
   terminal.CenterLine("WALLNOTE MESSAGE OWNERS");

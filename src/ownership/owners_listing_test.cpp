@@ -62,6 +62,7 @@ TEST(OwnersListingTest, EachKindForTheSysopAndForCallers) {
     if (c.sysop) t.caller.securityLevel = 100;
     Door& door = t.MakeDoor();
     door.assignments.Entry(SlotNumber('7')) = c.entry;
+    t.WriteRights();
     t.devices.keys.Type("s");
     ShowOwners(door);
     EXPECT_EQ(t.Sent(), Heading() + AnyoneLines(1, 7) + SlotLine('7', c.right) +
@@ -77,6 +78,7 @@ TEST(OwnersListingTest, PasswordAndLevelStartInColumn68) {
   Door& door = t.MakeDoor();
   door.assignments.Entry(SlotNumber('Y')) = "PSECRET";
   door.assignments.Entry(SlotNumber('Z')) = "S255";
+  t.WriteRights();
   t.devices.keys.Type("c");
   ShowOwners(door);
   const std::string sent = t.Sent();
@@ -106,6 +108,7 @@ TEST(OwnersListingTest, OnePauseAfterSlotH) {
   for (const Case& c : cases) {
     DoorTest t;
     Door& door = t.MakeDoor();
+    t.WriteRights();
     t.devices.keys.Type(c.keys);
     ShowOwners(door);
     EXPECT_EQ(t.Sent(), c.expected) << c.keys;

@@ -53,6 +53,10 @@ class DoorTest {
     return *door;
   }
 
+  // Writes the table as wallnote.asn: commands read the rights from the file
+  // as it stands when they matter.
+  void WriteRights() { WriteFileBytes("wallnote.asn", FormatAssignmentFile(assignments)); }
+
   // Everything the caller has received so far, taken (the next call starts
   // from here).
   std::string Sent() {

@@ -1,8 +1,15 @@
 #include "testing/scripted_key_wait.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/failures.h"
+#include "visit/file_names.h"
 
 namespace wallnote {
 
@@ -31,12 +38,34 @@ ScriptedKeyWait& ScriptedKeyWait::Idle(FixedClock& clock, std::int64_t ms) {
   return *this;
 }
 
+ScriptedKeyWait& ScriptedKeyWait::Then(std::function<void()> step) {
+  Burst burst{KeySource::kTimeout, {}};
+  burst.step = std::move(step);
+  script_.push_back(std::move(burst));
+  return *this;
+}
+
 KeySource ScriptedKeyWait::WaitForInput(int timeoutMs) {
   ++waits_;
+  if (!allowLockedWaits_) {
+    // A second open file description conflicts with any holder's flock,
+    // this process's own included.
+    const int fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ADD_FAILURE() << "a key is awaited while the board lock is held";
+      }
+      ::close(fd);
+    }
+  }
   for (;;) {
     if (script_.empty()) throw HangUp();
     Burst burst = std::move(script_.front());
     script_.pop_front();
+    if (burst.step) {
+      burst.step();
+      continue;
+    }
     switch (burst.source) {
       case KeySource::kConsole:
         console_.Press(std::move(burst.bytes));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "terminal/key_wait.h"
@@ -14,7 +15,8 @@ namespace wallnote {
 // A key wait that never blocks: each wait delivers the next scripted burst,
 // from the caller or the local keyboard, and reports where it went. When the
 // script is used up the caller has gone (HangUp), so a scripted visit always
-// ends.
+// ends. Every wait also checks that the board lock (wallnote.lck in the
+// current folder) is free: a key is never awaited while it is held.
 class ScriptedKeyWait final : public KeyWait {
  public:
   ScriptedKeyWait(MemoryConsole& console, MemoryLink& link) : console_(console), link_(link) {}
@@ -33,6 +35,12 @@ class ScriptedKeyWait final : public KeyWait {
   // left of ms) and ends with kTimeout; a wait without one outlasts the rest.
   ScriptedKeyWait& Idle(FixedClock& clock, std::int64_t ms);
 
+  // Runs step at the wait it comes to, before that wait's burst: what another
+  // node does between two keys of this one.
+  ScriptedKeyWait& Then(std::function<void()> step);
+  // For a test that holds the board lock itself while keys are awaited.
+  void AllowLockedWaits() { allowLockedWaits_ = true; }
+
   KeySource WaitForInput(int timeoutMs) override;
   int waits() const { return waits_; }
   bool empty() const { return script_.empty(); }
@@ -43,11 +51,13 @@ class ScriptedKeyWait final : public KeyWait {
     std::string bytes;
     FixedClock* clock = nullptr;  // for an idle time
     std::int64_t ms = 0;
+    std::function<void()> step{};
   };
   MemoryConsole& console_;
   MemoryLink& link_;
   std::deque<Burst> script_;
   int waits_ = 0;
+  bool allowLockedWaits_ = false;
 };
 
 }  // namespace wallnote

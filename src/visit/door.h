@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/random.h"
 #include "terminal/link.h"
 #include "terminal/terminal.h"
@@ -41,6 +43,8 @@ struct Door {
   // The lines of the edit in progress, at most config.maxLines of them. It
   // grows as lines are typed, so a huge maxLines costs nothing until used.
   std::vector<std::string> messageLines;
+  // How long a write waits for the board lock (see BoardLock).
+  std::chrono::milliseconds boardLockWait = kFileLockWait;
 };
 
 }  // namespace wallnote

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/failures.h"
+#include "platform/file_lock.h"
+
+namespace wallnote {
+
+struct Door;
+
+// The board lock, held for the lifetime of the object: an exclusive flock on
+// wallnote.lck in the board folder. Every read-modify-write of board state (a
+// message save, a global edit, an initialization or board creation, an
+// assignment save, a log reset) runs under it, and only that: it is never
+// held while a key is awaited, so a node waits only for another node's
+// write. A lock not had within door.boardLockWait is the fatal path/file
+// access error at location, the place of the write.
+class BoardLock {
+ public:
+  BoardLock(const Door& door, ErrorLocation location);
+
+  // How long the lock took to get.
+  std::chrono::microseconds waited() const { return lock_.waited(); }
+
+ private:
+  FileLock lock_;
+};
+
+}  // namespace wallnote
