@@ -1,6 +1,12 @@
 #include "board/edit_message.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "platform/failures.h"
 #include "platform/files.h"
@@ -204,6 +210,77 @@ TEST_F(EditMessageTest, AnEditAfterAGlobalEditSavesOnlyItsSlot) {
   }
   EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EDITED: MESSAGES GLOBALLY\r\n" +
                                                kFixedStamp + "***** EDITED: MESSAGE 5\r\n");
+}
+
+TEST_F(EditMessageTest, ARightChangedMeanwhileIsCheckedAtTheSaveQuestionAndUnderTheLock) {
+  const std::string user = Ansi(12, 0) + "Sorry. Only " + Ansi(14, 0) + "MARY JONES" + Ansi(12, 0) +
+                           " May Edit This Message.\r\n";
+  const std::string password = Ansi(12, 0) + "Sorry, Password Is Incorrect.\r\n";
+  const std::string level =
+      Ansi(12, 0) + "Sorry, Higher Access Is Required To Edit This Message.\r\n";
+  const std::string colourPrompt = "View Filters? " + Ansi(13, 0) + "\r\n";
+  const std::string saving = Ansi(10, 0) + "Saving Message 5... ";
+  struct Case {
+    std::string entry;    // when the slot is chosen
+    std::string changed;  // what another node's sysop saves meanwhile
+    bool whileColouring;  // after the save question, before the file is written
+    std::string ending;   // what the caller gets last
+  };
+  const Case cases[] = {
+      {"A", "UMARY JONES", false, "Yes\r\n\r\n\r\n" + user},
+      {"PSECRET", "POTHER", false, "Yes\r\n\r\n\r\n" + password},
+      {"A", "PSECRET", false, "Yes\r\n\r\n\r\n" + password},
+      {"A", "S50", true, colourPrompt + saving + "\r\n" + level},
+      {"A", "UMARY JONES", true, colourPrompt + saving + "\r\n" + user},
+      {"PSECRET", "PSECRET", true, colourPrompt + saving + "Saved!\r\n"},
+      {"A", "Ujohn smith", true, colourPrompt + saving + "Saved!\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("wallnote.asn", AllAnyoneBut('5', c.entry));
+    WriteFileBytes("wallnote.an5", kOldFile);
+    std::filesystem::remove("wallnote.log");
+    MakeDoor();
+    door->filters.filters = {ColourFilter{"FIRE", {"04"}}};
+    auto otherNode = [&] { WriteFileBytes("wallnote.asn", AllAnyoneBut('5', c.changed)); };
+    devices.keys.Type("5");
+    if (c.entry[0] == 'P') devices.keys.Caller("secret\r");
+    devices.keys.Caller("new\r").Caller("\r");
+    if (!c.whileColouring) devices.keys.Then(otherNode);
+    devices.keys.Type("y");
+    if (c.whileColouring) devices.keys.Then(otherNode);
+    devices.keys.Type(".");
+    EditMessage(*door);
+    const std::string sent = Sent();
+    const bool saved = c.ending.ends_with("Saved!\r\n");
+    EXPECT_TRUE(sent.ends_with(c.ending)) << c.entry << " to " << c.changed << ": " << sent;
+    EXPECT_EQ(ReadFileBytes("wallnote.an5"),
+              saved ? StoredMessage('5', "JOHN SMITH", "|15new|16\r\n") : kOldFile)
+        << c.entry << " to " << c.changed;
+    // Refused at the save question: nothing logged. Refused under the lock
+    // (the colouring step came between): the EDITED line stays.
+    EXPECT_EQ(ReadFileBytes("wallnote.log"), c.whileColouring
+                                                 ? kFixedStamp + "***** EDITED: MESSAGE 5\r\n"
+                                                 : "<missing wallnote.log>")
+        << c.entry << " to " << c.changed;
+  }
+}
+
+TEST_F(EditMessageTest, ALockThatCannotBeHadIsAnAccessErrorAtTheWrite) {
+  MakeDoor();
+  door->boardLockWait = std::chrono::milliseconds{20};
+  const int otherNode = ::open("wallnote.lck", O_RDONLY | O_CREAT, 0600);
+  ASSERT_EQ(::flock(otherNode, LOCK_EX), 0);
+  devices.keys.AllowLockedWaits();
+  devices.keys.Type("5").Caller("new\r").Caller("\r").Type("y");
+  try {
+    EditMessage(*door);
+    ADD_FAILURE() << "saved without the lock";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), 75);
+    EXPECT_EQ(error.location(), ErrorLocation::kMessageWrite);
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), kOldFile);
+  ::close(otherNode);
 }
 
 }  // namespace

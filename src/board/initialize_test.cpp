@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "board/message_file.h"
+#include "platform/failures.h"
 #include "testing/board_files.h"
 #include "testing/door_fixture.h"
 #include "visit/slots.h"
@@ -85,6 +86,18 @@ TEST(InitializeTest, CommandAsksFirstAndResetsEverything) {
   EXPECT_EQ(t.door->assignments.Entry(1), "A");
   EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "*** NEW LOG CREATED\r\n");
   EXPECT_NE(ReadFileBytes("wallnote.an0"), "old");
+}
+
+TEST(InitializeTest, ACreationCutShortLeavesNoAssignmentFile) {
+  DoorTest t;
+  t.MakeDoor();
+  // A folder in place of one message file makes its rename fail.
+  std::filesystem::create_directories("wallnote.anK/inside");
+  EXPECT_THROW(CreateDataFiles(*t.door), FatalError);
+  EXPECT_FALSE(std::filesystem::exists("wallnote.asn"))
+      << "written last, so the next visit creates the board again";
+  EXPECT_TRUE(std::filesystem::exists("wallnote.anJ"));
+  EXPECT_FALSE(std::filesystem::exists("wallnote.anL"));
 }
 
 }  // namespace

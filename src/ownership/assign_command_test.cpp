@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "platform/files.h"
 #include "sysop/activity_log.h"
 #include "testing/board_files.h"
@@ -236,6 +238,42 @@ TEST(AssignCommandTest, PasswordsNeverReachTheLog) {
   EXPECT_EQ(log, kFixedStamp + "*** ASSIGNED: PASSWORD (..........) GLOBALLY\r\n" + kFixedStamp +
                      "*** ASSIGNED: CHANGES NOT SAVED\r\n");
   EXPECT_EQ(t.Sent().find("HIDDEN"), std::string::npos);
+}
+
+// wallnote.asn with the given rights and every other slot as rest.
+std::string Rights(const std::map<char, std::string>& rights, const std::string& rest = "A") {
+  std::string file;
+  for (char id : kSlotIds) file += (rights.contains(id) ? rights.at(id) : rest) + "\r\n";
+  return file;
+}
+
+TEST(AssignCommandTest, ASaveMergesWithWhatAnotherNodeSavedMeanwhile) {
+  struct Case {
+    std::string keys;      // this node's turns, up to the save question
+    std::string expected;  // wallnote.asn after both saved
+  };
+  const Case cases[] = {
+      // An assignment to another slot keeps the other node's.
+      {"ubob\r1q", Rights({{'1', "UBOB"}, {'2', "UMARY"}, {'7', "S50"}})},
+      // The same slot: the later save wins, even with the text it had.
+      {"a2q", Rights({{'7', "S50"}})},
+      // A global assignment covers every slot, and later ones override it,
+      // in the order made.
+      {"s9\r!ubob\r2q", Rights({{'2', "UBOB"}}, "S9")},
+  };
+  for (const Case& c : cases) {
+    DoorTest t;
+    Door& door = SysopDoor(t);
+    // Meanwhile the sysop of another node gives slot 2 to MARY and slot 7 to
+    // level 50, and saves.
+    OtherNode node(t);
+    node.devices.keys.Type("umary\r2s50\r7q").Type("y");
+    t.devices.keys.Type(c.keys).Then([&] { AssignCommand(node.door); }).Type("y");
+    AssignCommand(door);
+    EXPECT_EQ(ReadFileBytes("wallnote.asn"), c.expected) << c.keys;
+    EXPECT_EQ(FormatAssignmentFile(door.assignments), c.expected)
+        << c.keys << ": the visit's table becomes the merged file";
+  }
 }
 
 }  // namespace

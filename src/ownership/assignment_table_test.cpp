@@ -36,6 +36,9 @@ TEST(AssignmentTableTest, EditRights) {
       {"UJOHN SMITH", MakeCaller("JOHN SMITH", 1), "", true},
       {"UJOHN SMITH", MakeCaller("John Smith", 1), "", true},
       {"UJOHN SMITH", MakeCaller("JOHN SMITHE", 1), "", false},
+      {"Ujohn smith", MakeCaller("john smith", 1), "", true},
+      {"UJohn Smith", MakeCaller("JOHN SMITH", 1), "", true},
+      {"U\x84RNI", MakeCaller("\x8ERNI", 1), "", false},
       {"UJOHN SMITH", MakeCaller("MARY", 1, true), "", true},
       {"U", MakeCaller("", 1), "", false},
       {"PSECRET", MakeCaller("JOHN", 1), "secret", true},
@@ -58,11 +61,12 @@ TEST(AssignmentTableTest, OnlyUserEntriesMakeOwners) {
   table.Entry(21) = "UJOHN SMITH";
   table.Entry(2) = "PJOHN SMITH";
   table.Entry(3) = "UMARY";
+  table.Entry(36) = "Ujohn smith";
   std::string owned;
   for (int n = 1; n <= kSlotCount; ++n) {
     if (OwnsSlot(table, n, "John Smith")) owned += SlotId(n);
   }
-  EXPECT_EQ(owned, "05K");
+  EXPECT_EQ(owned, "05KZ");
 }
 
 TEST(AssignmentTableTest, LoadReadsThirtySixLinesAndIgnoresTheRest) {

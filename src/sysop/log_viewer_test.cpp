@@ -94,5 +94,22 @@ TEST(LogViewerTest, ResetQuestion) {
   }
 }
 
+TEST(LogViewerTest, AResetKeepsTheLinesOtherNodesWroteWhileTheLogWasShown) {
+  DoorTest t;
+  Door& door = SysopDoor(t);
+  WriteFileBytes(kLogFile, LogLines(1, 3));
+  OtherNode node(t);
+  t.devices.keys.Type(" ");
+  // Other nodes log while the sysop sits at "Reset log?".
+  t.devices.keys.Then([&] {
+    for (int i = 4; i <= 13; ++i) {
+      WriteLog(node.door.clock, "**** ENTERED: CALLER " + std::to_string(i));
+    }
+  });
+  t.devices.keys.Type("y");
+  ViewLog(door);
+  EXPECT_EQ(ReadFileBytes(kLogFile), kFixedStamp + "*** NEW LOG CREATED\r\n" + LogLines(4, 13));
+}
+
 }  // namespace
 }  // namespace wallnote

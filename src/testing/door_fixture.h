@@ -73,6 +73,22 @@ class DoorTest {
   std::unique_ptr<Door> door;
 };
 
+// A second visit in the folder of a DoorTest (another node of the BBS), with
+// the same caller and configuration and devices of its own. Its steps are
+// run between two keys of the first visit (ScriptedKeyWait::Then).
+struct OtherNode {
+  explicit OtherNode(const DoorTest& t)
+      : door(t.caller, t.config, devices.terminal, devices.link, devices.clock, devices.random,
+             assignments, filters) {
+    devices.terminal.SetGraphicsMode(t.caller.graphicsMode);
+  }
+
+  TestDevices devices;
+  AssignmentTable assignments = DefaultAssignments();
+  FilterTable filters;
+  Door door;
+};
+
 // ANSI sequences as the caller receives them, for readable expectations.
 std::string Ansi(int fg, int bg);
 
