@@ -51,7 +51,7 @@ void QuitWithStatusZero(DoorProcess& door) {
 // The BBS names the drop file relative to its own folder and in another
 // letter case; the board comes from the argument or WALLNOTE_BOARD; further
 // arguments are ignored.
-TEST(WrapperE2e, CallerOnStandardIoFromTheBbsDropFile) {
+TEST(WrapperE2eTest, CallerOnStandardIoFromTheBbsDropFile) {
   struct Case {
     std::vector<std::string> args;
     Env env;
@@ -76,7 +76,7 @@ TEST(WrapperE2e, CallerOnStandardIoFromTheBbsDropFile) {
 }
 
 // Port 0 is the sysop at the keyboard: the terminal is the local screen.
-TEST(WrapperE2e, PortZeroIsALocalVisit) {
+TEST(WrapperE2eTest, PortZeroIsALocalVisit) {
   ScopedTempDir dir;
   MakeBoard();
   WriteDropFile("DORINFO1.DEF", "Alex", "Keeper", "COM0", "0 BAUD,N,8,1", 1, 255);
@@ -90,7 +90,7 @@ TEST(WrapperE2e, PortZeroIsALocalVisit) {
 
 // A line the sysop chose is kept; the BBS's signals reach the door itself and
 // its exit status is the wrapper's.
-TEST(WrapperE2e, TheSysopsLineIsKeptAndTheDoorsStatusComesBack) {
+TEST(WrapperE2eTest, TheSysopsLineIsKeptAndTheDoorsStatusComesBack) {
   ScopedTempDir dir;
   MakeBoard();
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
@@ -101,7 +101,7 @@ TEST(WrapperE2e, TheSysopsLineIsKeptAndTheDoorsStatusComesBack) {
   EXPECT_EQ(door.Wait(), 3);
 }
 
-TEST(WrapperE2e, DisplayModePassesTheOptionsAndNotTheBoard) {
+TEST(WrapperE2eTest, DisplayModePassesTheOptionsAndNotTheBoard) {
   struct Case {
     std::vector<std::string> args;
     Env env;
@@ -126,7 +126,7 @@ TEST(WrapperE2e, DisplayModePassesTheOptionsAndNotTheBoard) {
   }
 }
 
-TEST(WrapperE2e, AMissingBoardOrDropFileIsOneLineAndStatusOne) {
+TEST(WrapperE2eTest, AMissingBoardOrDropFileIsOneLineAndStatusOne) {
   struct Case {
     std::vector<std::string> args;
     Env env;
