@@ -5,14 +5,15 @@
 
 #include "board/message_file.h"
 #include "ownership/assignment_table.h"
+#include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
+#include "testing/pager_texts.h"
 #include "visit/slots.h"
 
 namespace wallnote {
 namespace {
 
-const std::string kRule = "|13" + std::string(78, '\xCD');
 constexpr std::size_t kStampLength = 22;  // "11-05-1993 @ 21:15:02 "
 
 bool IsStamp(const std::string& line) {
@@ -35,7 +36,7 @@ std::string MessageProblem(char id, const std::string& bytes) {
       lines[1].find("|11FROM: |15") == std::string::npos) {
     return name + ": no header of its slot";
   }
-  if (lines[2] != kRule && lines[2] != kRule + "|15") return name + ": no rule line";
+  if (lines[2] != kStoredRule && lines[2] != kStoredRule + "|15") return name + ": no rule line";
   for (const std::string& line : lines) {
     if (line.find_first_of("\r\n") != std::string::npos) return name + ": a lone CR or LF";
   }
@@ -118,9 +119,8 @@ void FinishAssignment(DoorProcess& door) {
 
 void ViewLogAndReset(DoorProcess& door, bool reset) {
   door.Send("l");
-  const std::string more = "--MORE-- [C]ontinue, [N]onstop or [S]top? ";
   const std::string pressKey = "Press any key to continue...";
-  if (door.ReadUntilAny({more, pressKey}).ends_with(more)) {
+  if (door.ReadUntilAny({kMorePrompt, pressKey}).ends_with(kMorePrompt)) {
     door.Send("n");
     door.ReadUntil(pressKey);
   }

@@ -10,8 +10,10 @@
 
 namespace wallnote {
 
-// The double rule under a message's header, without its colour code.
+// The double rule under a message's header, without its colour code, and as
+// a message file stores it, in colour 13.
 inline const std::string kRule(78, '\xCD');
+inline const std::string kStoredRule = "|13" + kRule;
 
 // An assignment file in which anyone may edit every slot.
 inline std::string AllAnyone() {
@@ -32,7 +34,7 @@ inline std::string AllAnyoneBut(char id, const std::string& right) {
 inline std::string StoredMessage(char id, const std::string& author, const std::string& body) {
   const std::size_t blanks = 48 - std::min<std::size_t>(author.size(), 48);
   return "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(blanks, ' ') +
-         "|11FROM: |15" + author + "\r\n|13" + kRule + "|15\r\n" + body;
+         "|11FROM: |15" + author + "\r\n" + kStoredRule + "|15\r\n" + body;
 }
 
 }  // namespace wallnote

@@ -27,8 +27,6 @@
 namespace wallnote {
 namespace {
 
-const std::string kColouredRule = "|13" + kRule;
-
 // The files of one board, by name.
 using Board = std::map<std::string, std::string>;
 
@@ -71,13 +69,13 @@ void CheckMessageFile(char id, const std::string& bytes, int maxLines) {
   const std::string name = MessageFileName(id);
   std::vector<std::string> lines = CrLfLines(name, bytes);
   if (lines.size() < 4) fuzz::Fail("a message file without a body line");
-  const bool edited = lines[2] == kColouredRule + "|15";
+  const bool edited = lines[2] == kStoredRule + "|15";
   if (!lines[0].empty()) fuzz::Fail("a message file whose first line is not empty");
   if (!lines[1].starts_with("|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id))) {
     fuzz::Fail("a message header of another slot or form");
   }
   if (lines[1].find("|11FROM: |15") == std::string::npos) fuzz::Fail("a header without FROM");
-  if (!edited && lines[2] != kColouredRule) fuzz::Fail("a broken rule line");
+  if (!edited && lines[2] != kStoredRule) fuzz::Fail("a broken rule line");
   const std::size_t body = lines.size() - 3;
   if (edited && body > static_cast<std::size_t>(maxLines)) fuzz::Fail("more lines than allowed");
   for (std::size_t i = 3; edited && i < lines.size(); ++i) {
