@@ -16,10 +16,13 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::steady_clock;
 
-// The first retry comes soon (a save takes about a millisecond); later ones
-// back off so that many waiting nodes do not spin.
+// The first retry comes soon (a save takes a few milliseconds) and later ones
+// no more than half a millisecond apart: with 64 nodes saving at once, longer
+// pauses left the lock free between holders for most of the time (a worst
+// wait of 950 ms with 10 ms pauses, 360 ms with these; see the many-nodes
+// benchmark). A waiting node sleeps between tries, so it costs little.
 constexpr microseconds kFirstPause{250};
-constexpr microseconds kLongestPause{10000};
+constexpr microseconds kLongestPause{500};
 
 void Sleep(microseconds pause) {
   timespec span{};
@@ -51,8 +54,9 @@ bool LockWithin(int fd, int operation, std::chrono::milliseconds wait) {
 FileLock::FileLock(const std::string& name, ErrorLocation location,
                    std::chrono::milliseconds wait) {
   const steady_clock::time_point start = steady_clock::now();
-  // Read access is all flock needs, and all another user of the group needs.
-  fd_ = OpenDataFile(name, O_RDONLY | O_CREAT, FileAccess::kOwnerOnly, location);
+  // Opened for writing, as lock files are, though flock needs no more than
+  // reading: every node that takes the lock is one that writes the board.
+  fd_ = OpenDataFile(name, O_RDWR | O_CREAT, FileAccess::kOwnerOnly, location);
   if (!LockWithin(fd_, LOCK_EX, wait)) {
     const int err = errno;
     ::close(fd_);
