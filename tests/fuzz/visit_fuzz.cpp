@@ -110,6 +110,8 @@ void CheckBoard(int maxLines) {
   board.erase("wallnote.log");
   board.erase("wallnote.col");
   board.erase("wallnote.hlp");
+  board.erase("wallnote.lck");  // the board lock, kept for good
+  board.erase("history");       // the versions of the message files
   for (const auto& [name, bytes] : board) {
     std::fprintf(stderr, "left behind: %s\n", name.c_str());
     fuzz::Fail("a file that is not the board's");

@@ -1,8 +1,9 @@
 // A preloaded library (LD_PRELOAD) that numbers every event of the door on
 // its data files and can stop the door at one of them. An event is a call on
 // a file the door opened for writing whose name begins with "wallnote." (the
-// data files, their temporary files, the lock, the log and the error file),
-// or on the board folder itself: open, write, half of a write, fsync, flock,
+// data files, their temporary files, the lock, the log and the error file;
+// the lock and the log also when opened for reading, to be locked), or on the
+// board folder itself: open, write, half of a write, fsync, flock,
 // fchmod, fchown, ftruncate, close, and rename, link or unlink of such a name.
 //
 //   WALLNOTE_EVENTS=<file>   appends one line per event: its number, the
@@ -97,7 +98,10 @@ static void Watch(int fd, const char* path, int flags) {
   if (fd < 0 || fd >= kMaxFds) return;
   const int writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
   const int folder = (flags & O_DIRECTORY) != 0 || strcmp(path, ".") == 0;
-  tracked[fd].watched = (IsDataName(path) && writing) || folder;
+  // The lock and the log are also opened for reading only, to be locked.
+  const char* base = BaseName(path);
+  const int locked = strcmp(base, "wallnote.lck") == 0 || strcmp(base, "wallnote.log") == 0;
+  tracked[fd].watched = (IsDataName(path) && (writing || locked)) || folder;
   tracked[fd].append = (flags & O_APPEND) != 0;
   snprintf(tracked[fd].name, kNameSize, "%s", folder ? "(folder)" : BaseName(path));
 }

@@ -77,6 +77,7 @@ const std::vector<Scenario>& Scenarios() {
        [](DoorProcess& door) { AssignToUser(door, '7', "jane doe"); }},
       {"Initialization", true, false, [](DoorProcess& door) { InitializeBoard(door); }},
       {"LogReset", true, false, [](DoorProcess& door) { ViewLogAndReset(door, true); }},
+      {"FirstLogonCreation", false, true, [](DoorProcess&) {}},
   };
   return scenarios;
 }
