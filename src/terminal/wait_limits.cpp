@@ -6,15 +6,20 @@
 namespace wallnote {
 namespace {
 
-constexpr std::int64_t kMinuteMs = std::int64_t{60} * 1000;
-constexpr std::int64_t kInactivityWarningMs = kMinuteMs;
-constexpr std::int64_t kTimeWarningMs = 2 * kMinuteMs;
+// The warnings come this many minutes before each end, and only for limits
+// longer than that.
+constexpr int kInactivityWarningMinutes = 1;
+constexpr int kTimeWarningMinutes = 2;
 
 }  // namespace
 
-WaitLimits::WaitLimits(int inactivityMinutes, int timeLeftMinutes, std::int64_t visitStartMs)
-    : inactivityMs_(std::max(inactivityMinutes, 0) * kMinuteMs),
-      timeLeftMs_(std::max(timeLeftMinutes, 0) * kMinuteMs),
+WaitLimits::WaitLimits(int inactivityMinutes, int timeLeftMinutes, std::int64_t visitStartMs,
+                       std::int64_t minuteMs)
+    : inactivityMs_(std::max(inactivityMinutes, 0) * minuteMs),
+      timeLeftMs_(std::max(timeLeftMinutes, 0) * minuteMs),
+      inactivityWarningMs_(
+          inactivityMinutes > kInactivityWarningMinutes ? kInactivityWarningMinutes * minuteMs : 0),
+      timeWarningMs_(timeLeftMinutes > kTimeWarningMinutes ? kTimeWarningMinutes * minuteMs : 0),
       visitStartMs_(visitStartMs),
       waitStartMs_(visitStartMs) {}
 
@@ -45,23 +50,23 @@ WaitLimits::Step WaitLimits::At(std::int64_t nowMs) {
   const auto consider = [&](std::int64_t at) { next = std::min(next, at); };
   if (hasInactivity) {
     consider(inactivityEnd);
-    if (inactivityMs_ > kInactivityWarningMs && !inactivityWarned_) {
-      if (nowMs >= inactivityEnd - kInactivityWarningMs) {
+    if (inactivityWarningMs_ > 0 && !inactivityWarned_) {
+      if (nowMs >= inactivityEnd - inactivityWarningMs_) {
         inactivityWarned_ = true;
         ++step.bells;
       } else {
-        consider(inactivityEnd - kInactivityWarningMs);
+        consider(inactivityEnd - inactivityWarningMs_);
       }
     }
   }
   if (hasTime) {
     consider(timeEnd);
-    if (timeLeftMs_ > kTimeWarningMs && !timeWarned_) {
-      if (nowMs >= timeEnd - kTimeWarningMs) {
+    if (timeWarningMs_ > 0 && !timeWarned_) {
+      if (nowMs >= timeEnd - timeWarningMs_) {
         timeWarned_ = true;
         ++step.bells;
       } else {
-        consider(timeEnd - kTimeWarningMs);
+        consider(timeEnd - timeWarningMs_);
       }
     }
   }

@@ -18,8 +18,12 @@ class WaitLimits {
  public:
   // No limit: every wait may last for ever.
   WaitLimits() = default;
-  // 0 minutes turns a limit off.
-  WaitLimits(int inactivityMinutes, int timeLeftMinutes, std::int64_t visitStartMs);
+  // 0 minutes turns a limit off. A minute lasts minuteMs (shorter only in
+  // tests that wait in real time).
+  WaitLimits(int inactivityMinutes, int timeLeftMinutes, std::int64_t visitStartMs,
+             std::int64_t minuteMs = kMinuteMs);
+
+  static constexpr std::int64_t kMinuteMs = std::int64_t{60} * 1000;
 
   // A wait for a key begins: the inactivity clock starts again.
   void StartWait(std::int64_t nowMs);
@@ -36,6 +40,9 @@ class WaitLimits {
  private:
   std::int64_t inactivityMs_ = 0;  // 0: none
   std::int64_t timeLeftMs_ = 0;    // 0: none
+  // When the warnings come, before each end; 0 when that limit has none.
+  std::int64_t inactivityWarningMs_ = 0;
+  std::int64_t timeWarningMs_ = 0;
   std::int64_t visitStartMs_ = 0;
   std::int64_t waitStartMs_ = 0;
   bool inactivityWarned_ = false;

@@ -99,6 +99,15 @@ TEST(WaitLimitsTest, TheFirstLimitToComeCounts) {
   EXPECT_EQ(limits.At(25 * kMinute).timeoutMs, 3 * kMinute) << "the time warning comes first";
 }
 
+TEST(WaitLimitsTest, AShorterMinuteScalesLimitsAndWarnings) {
+  WaitLimits limits(3, 4, 0, 50);
+  limits.StartWait(0);
+  EXPECT_EQ(limits.At(0).timeoutMs, 100) << "both warnings at 100";
+  EXPECT_EQ(limits.At(100).bells, 2);
+  EXPECT_EQ(limits.At(100).timeoutMs, 50);
+  EXPECT_EQ(limits.At(150).reached, Limit::kInactivity);
+}
+
 TEST(WaitLimitsTest, LongLimitsBlockAsLongAsPollCanBeAsked) {
   WaitLimits limits(2147483647, 0, 0);
   limits.StartWait(0);

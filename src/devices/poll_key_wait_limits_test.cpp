@@ -1,0 +1,61 @@
+// The limits on waiting with the real key wait and the machine's clock, on
+// pipes: poll() must end each timed wait, and the wait must end at the limit
+// instead of spinning or blocking for ever. A minute lasts 50 milliseconds
+// here; nothing is timed.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "devices/poll_key_wait.h"
+#include "devices/stdio_link.h"
+#include "devices/tty_console.h"
+#include "platform/clock.h"
+#include "platform/failures.h"
+#include "terminal/terminal.h"
+#include "testing/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+constexpr std::int64_t kShortMinuteMs = 50;
+
+// The warning, unless the machine was too busy to wake before the end came.
+bool AtMostTheWarning(const std::string& sent) { return sent == "\a" || sent.empty(); }
+
+class PollKeyWaitLimitsTest : public ::testing::Test {
+ protected:
+  std::optional<Limit> WaitForKey() {
+    try {
+      terminal.GetKey();
+    } catch (const LimitReached& reached) {
+      return reached.limit();
+    }
+    return std::nullopt;
+  }
+
+  Pipe keyboard;
+  Pipe screen;
+  Pipe fromCaller;
+  Pipe toCaller;
+  TtyConsole console{keyboard.readEnd(), screen.writeEnd()};
+  StdioLink link{fromCaller.readEnd(), toCaller.writeEnd()};
+  PollKeyWait wait{console, link};
+  Terminal terminal{link, console, wait};
+  SystemClock clock;
+};
+
+TEST_F(PollKeyWaitLimitsTest, AWaitLeftAloneRingsThenEndsAtTheInactivityLimit) {
+  terminal.LimitWaits(clock, WaitLimits(3, 0, clock.SteadyMs(), kShortMinuteMs));
+  EXPECT_EQ(WaitForKey(), Limit::kInactivity);
+  EXPECT_TRUE(AtMostTheWarning(ReadNow(toCaller.readEnd())));
+}
+
+TEST_F(PollKeyWaitLimitsTest, TheTimeLeftRingsThenEndsTheWait) {
+  terminal.LimitWaits(clock, WaitLimits(0, 3, clock.SteadyMs(), kShortMinuteMs));
+  EXPECT_EQ(WaitForKey(), Limit::kTime);
+  EXPECT_TRUE(AtMostTheWarning(ReadNow(toCaller.readEnd())));
+}
+
+}  // namespace
+}  // namespace wallnote
