@@ -150,8 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             assignments, filters);
 
   if ((flags & 4) != 0) {
-    // An existing board with one right of every kind.
-    CreateDataFiles(door);
+    // An existing board with one right of every kind. The board is made once
+    // and copied for every run: making it each time would be most of the run.
+    static const Board made = [&door] {
+      CreateDataFiles(door);
+      Board files;
+      for (char id : kSlotIds) files[MessageFileName(id)] = ReadFileBytes(MessageFileName(id));
+      files["wallnote.log"] = ReadFileBytes("wallnote.log");
+      RemoveEverything();
+      return files;
+    }();
+    for (const auto& [name, bytes] : made) fuzz::PutFile(name, bytes);
     AssignmentTable rights = DefaultAssignments();
     rights.Entry(1) = "PSECRET";
     rights.Entry(2) = "S50";
