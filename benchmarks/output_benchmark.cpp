@@ -5,10 +5,12 @@
 
 #include "board/message_file.h"
 #include "board/read_messages.h"
+#include "history/keep_version.h"
 #include "terminal/pager.h"
 #include "terminal/pipe_colours.h"
 #include "testing/door_fixture.h"
 #include "visit/slots.h"
+#include "web/write_board_page.h"
 
 namespace wallnote {
 namespace {
@@ -37,8 +39,9 @@ BENCHMARK(BM_RenderLine);
 void BM_ReadWholeBoard(benchmark::State& state) {
   ScopedTempDir dir;
   for (char id : kSlotIds) {
-    WriteMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
-                     MessageForm::kEdited);
+    WriteFileBytes(MessageFileName(id),
+                   FormatMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
+                                     MessageForm::kEdited));
   }
   TestDevices d;
   d.terminal.SetGraphicsMode(1);
@@ -49,6 +52,40 @@ void BM_ReadWholeBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadWholeBoard);
+
+// One save of a slot whose history is full (50 versions), retention included,
+// and the board's web page written after it.
+void BM_SaveWithFullHistory(benchmark::State& state) {
+  ScopedTempDir dir;
+  FixedClock clock;
+  for (int i = 0; i < 50; ++i) {
+    ReplaceMessageFile(clock, 50, '5',
+                       FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(i % 3),
+                                                       ColouredLines(), "|15"},
+                                         MessageForm::kEdited));
+  }
+  int saves = 0;
+  for (auto _ : state) {
+    ReplaceMessageFile(clock, 50, '5',
+                       FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(++saves % 3),
+                                                       ColouredLines(), "|15"},
+                                         MessageForm::kEdited));
+  }
+}
+BENCHMARK(BM_SaveWithFullHistory)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBoardPage(benchmark::State& state) {
+  ScopedTempDir dir;
+  FixedClock clock;
+  for (char id : kSlotIds) {
+    ReplaceMessageFile(
+        clock, 50, id,
+        FormatMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
+                          MessageForm::kEdited));
+  }
+  for (auto _ : state) WriteBoardPage("wall.html", clock);
+}
+BENCHMARK(BM_WriteBoardPage)->Unit(benchmark::kMillisecond);
 
 void BM_PageLongLogNonstop(benchmark::State& state) {
   ScopedTempDir dir;

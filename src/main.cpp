@@ -1,8 +1,10 @@
-// The door's entry point: the command line and the two environment settings
-// go to RunProgram, whose exit status the BBS sees.
+// The door's entry point: the arguments and the environment settings go to
+// RunProgram, whose exit status the BBS (or the sysop's shell) sees.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/signals.h"
 #include "devices/standard_fds.h"
@@ -21,11 +23,9 @@ std::optional<std::string> Setting(const char* name) {
 int main(int argc, char** argv) {
   wallnote::OpenMissingStandardDescriptors();
   wallnote::InstallSignalHandlers();
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   wallnote::DeviceSettings settings{Setting("WALLNOTE_LINK"), Setting("WALLNOTE_CONSOLE")};
-  return wallnote::RunProgram(commandLine, settings);
+  wallnote::ProgramSettings other{Setting("WALLNOTE_HTML"), Setting("LC_ALL"), Setting("LC_CTYPE"),
+                                  Setting("LANG")};
+  return wallnote::RunProgram(arguments, settings, other);
 }

@@ -11,6 +11,7 @@
 #include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
+#include "web/write_board_page.h"
 
 namespace wallnote {
 namespace {
@@ -163,8 +164,9 @@ void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
       return;
     }
     WriteMessageFile(
-        MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
+        door, MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
         MessageForm::kEdited);
+    RefreshBoardPage(door.pagePath, door.clock);
   }
   t.SendLine("Saved!");
 }

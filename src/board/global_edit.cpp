@@ -10,6 +10,7 @@
 #include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
+#include "web/write_board_page.h"
 
 namespace wallnote {
 namespace {
@@ -52,8 +53,9 @@ void GlobalSave(Door& door, const std::vector<std::string>& lines) {
     } else {
       message.lines = coloured;
     }
-    WriteMessageFile(message, MessageForm::kEdited);
+    WriteMessageFile(door, message, MessageForm::kEdited);
   }
+  RefreshBoardPage(door.pagePath, door.clock);
   t.SendLine("Saved!");
 }
 

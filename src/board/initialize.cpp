@@ -8,6 +8,7 @@
 #include "visit/board_lock.h"
 #include "visit/door.h"
 #include "visit/slots.h"
+#include "web/write_board_page.h"
 
 namespace wallnote {
 namespace {
@@ -40,7 +41,7 @@ void CreateDataFiles(Door& door) {
   t.SendText("Creating messages...");
   for (char id : kSlotIds) {
     message.slotId = id;
-    WriteMessageFile(message, MessageForm::kInitial);
+    WriteMessageFile(door, message, MessageForm::kInitial);
   }
   t.SendLine(" Done!");
   t.SendLine("");
@@ -48,6 +49,7 @@ void CreateDataFiles(Door& door) {
   // Last: a board whose creation was cut short has no assignment file, and
   // the next visit creates it again.
   SaveAssignments(door.assignments, DefaultAssignments());
+  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 void WriteMissingMessageFiles(Door& door) {
@@ -65,8 +67,9 @@ void WriteMissingMessageFiles(Door& door) {
   for (char id : kSlotIds) {
     if (PathExists(MessageFileName(id))) continue;
     message.slotId = id;
-    WriteMessageFile(message, MessageForm::kInitial);
+    WriteMessageFile(door, message, MessageForm::kInitial);
   }
+  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 void InitializeCommand(Door& door) {

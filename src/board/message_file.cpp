@@ -1,8 +1,9 @@
 #include "board/message_file.h"
 
-#include "platform/files.h"
+#include "history/keep_version.h"
 #include "platform/number_text.h"
 #include "visit/caller.h"
+#include "visit/door.h"
 #include "visit/slots.h"
 
 namespace wallnote {
@@ -49,9 +50,9 @@ std::string FormatMessageFile(const MessageRecord& message, MessageForm form) {
   return file;
 }
 
-void WriteMessageFile(const MessageRecord& message, MessageForm form) {
-  WriteFileAtomically(MessageFileName(message.slotId), FormatMessageFile(message, form),
-                      ErrorLocation::kMessageWrite);
+void WriteMessageFile(Door& door, const MessageRecord& message, MessageForm form) {
+  ReplaceMessageFile(door.clock, door.config.versionsKept, message.slotId,
+                     FormatMessageFile(message, form));
 }
 
 }  // namespace wallnote

@@ -5,6 +5,8 @@
 
 namespace wallnote {
 
+struct Door;
+
 // A message about to be written to its slot's file.
 struct MessageRecord {
   char slotId = '0';
@@ -21,7 +23,9 @@ enum class MessageForm { kEdited, kInitial };
 // body lines, each ended by CR LF.
 std::string FormatMessageFile(const MessageRecord& message, MessageForm form);
 
-// Replaces the slot's message file atomically; a failure is fatal.
-void WriteMessageFile(const MessageRecord& message, MessageForm form);
+// Replaces the slot's message file atomically (a failure is fatal) and keeps
+// the file written as the slot's next version in history/, as many as the
+// configuration keeps (a version that cannot be kept is only logged).
+void WriteMessageFile(Door& door, const MessageRecord& message, MessageForm form);
 
 }  // namespace wallnote

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "testing/board_files.h"
+#include "testing/door_fixture.h"
 #include "testing/fakes.h"
 #include "visit/slots.h"
 
@@ -62,12 +66,21 @@ TEST(MessageFileTest, InitialFormCopiesLinesAsSupplied) {
             "\r\n" + Header('A', "THE LAKESIDE BBS", 32) + "|13" + kRule + "\r\n");
 }
 
-TEST(MessageFileTest, WriteReplacesTheSlotsFile) {
-  ScopedTempDir dir;
-  WriteFileBytes("wallnote.anZ", "old message that was much longer than the new one");
+TEST(MessageFileTest, WriteReplacesTheSlotsFileAndKeepsBothVersions) {
+  DoorTest test;
+  Door& door = test.MakeDoor();
+  const std::string old = "old message that was much longer than the new one";
+  WriteFileBytes("wallnote.anZ", old);
   MessageRecord message{'Z', "Sysop", {"hi"}, "|03"};
-  WriteMessageFile(message, MessageForm::kEdited);
-  EXPECT_EQ(ReadFileBytes("wallnote.anZ"), FormatMessageFile(message, MessageForm::kEdited));
+  WriteMessageFile(door, message, MessageForm::kEdited);
+  const std::string written = FormatMessageFile(message, MessageForm::kEdited);
+  EXPECT_EQ(ReadFileBytes("wallnote.anZ"), written);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator("history")) {
+    kept.push_back(ReadFileBytes(entry.path().string()));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{written, old}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "door/configuration.h"
 
+#include "history/versions_kept.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "visit/file_names.h"
@@ -33,14 +34,6 @@ Configuration ParseConfiguration(const std::vector<std::string>& lines) {
   config.versionsKept =
       ParseVersionsKept(lines.size() > 5 ? std::optional<std::string>(lines[5]) : std::nullopt);
   return config;
-}
-
-int ParseVersionsKept(const std::optional<std::string>& line) {
-  if (!line || !StartsWithNumber(*line)) return kDefaultVersionsKept;
-  const double value = ReadNumber(*line);
-  // A negative count is no count a sysop means; keeping versions loses nothing.
-  if (value < 0) return kDefaultVersionsKept;
-  return NearestInteger(value);
 }
 
 Configuration ReadConfiguration() {

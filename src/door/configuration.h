@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,6 @@ namespace wallnote {
 // none; missing, empty, negative or not a number gives the default of 10). A
 // negative line count acts as 0.
 Configuration ParseConfiguration(const std::vector<std::string>& lines);
-
-// The versions kept per slot, from line 6 of wallnote.cfg: a whole number, 0
-// for none. A missing or empty line, or one that is not a number or is
-// negative, keeps the default.
-int ParseVersionsKept(const std::optional<std::string>& line);
 
 // Reads wallnote.cfg; fewer than four lines is fatal, the later lines are
 // optional.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/versions_kept.h"
 #include "testing/fakes.h"
 
 namespace wallnote {

@@ -14,7 +14,8 @@
 
 namespace wallnote {
 
-VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller) {
+VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller,
+                     const std::string& pagePath) {
   // The caller's time left counts from here, the start of the visit.
   const std::int64_t visitStartMs = clock.SteadyMs();
   // The tables each visit loads at logon; the door's commands refer to them.
@@ -43,6 +44,7 @@ VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& rando
                       WaitLimits(config.inactivityMinutes, caller.timeLeftMinutes, visitStartMs));
 
   Door door(caller, config, terminal, link, clock, random, assignments, filters);
+  door.pagePath = pagePath;
   try {
     RunLogon(door);
     RunMainMenu(door);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "visit/caller.h"
 
 namespace wallnote {
@@ -20,6 +22,9 @@ enum class VisitEnd {
 // configuration goes straight to the farewell. Every wait for a key from
 // here on is under the inactivity limit and the caller's time left; reaching
 // one says so and leaves the door the orderly way.
-VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller);
+// pagePath names the board's web page, written again after every change
+// (empty for none).
+VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller,
+                     const std::string& pagePath = "");
 
 }  // namespace wallnote

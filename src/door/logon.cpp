@@ -2,6 +2,7 @@
 
 #include "board/colour_filters.h"
 #include "board/initialize.h"
+#include "history/history_folder.h"
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
@@ -23,6 +24,7 @@ std::string OwnedSlots(const Door& door) {
 void RunLogon(Door& door) {
   Terminal& t = door.terminal;
   RemoveLeftoverTemporaries(".", kFilePrefix);
+  RemoveLeftoverVersionFiles();
   // Only a board without an assignment file is created anew. One that exists
   // but cannot be read (another node's user, a permission slip) must end in
   // an error, never in wiping every message.

@@ -41,7 +41,14 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
     (void)entry;
     ++files;
   }
-  EXPECT_EQ(files, 39) << "36 messages, wallnote.asn, wallnote.log and wallnote.lck";
+  EXPECT_EQ(files, 40) << "36 messages, wallnote.asn, wallnote.log, wallnote.lck and history/";
+  int versions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("history")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadFileBytes("history/" + name), ReadFileBytes(name.substr(0, 12))) << name;
+    ++versions;
+  }
+  EXPECT_EQ(versions, 36) << "the first version of every message";
 }
 
 TEST(LogonTest, ExistingBoardIsOnlyRead) {

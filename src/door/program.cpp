@@ -1,6 +1,7 @@
 #include "door/program.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -19,6 +20,8 @@
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/random.h"
+#include "shell/shell_arguments.h"
+#include "shell/shell_command.h"
 #include "sysop/activity_log.h"
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
@@ -121,9 +124,50 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor,
   }
 }
 
+// Writes all of text to fd; a reader that has gone (a closed pipe) ends it.
+void WriteOut(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A sysop's command from the shell: no drop file, no caller, no console.
+int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& other) {
+  SystemClock clock;
+  ShellContext context{clock, {}, other.page.value_or(""), {}, {}};
+  auto text = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
+  context.output.utf8 = LocaleIsUtf8(text(other.lcAll), text(other.lcCtype), text(other.lang));
+  context.output.terminal = ::isatty(STDOUT_FILENO) == 1;
+  winsize size{};
+  if (context.output.terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_col > 0) {
+    context.output.width = size.ws_col;
+  }
+  int status = kExitFatal;
+  try {
+    status = RunShellCommand(arguments, context);
+  } catch (const std::exception&) {
+    context.err += "wallnote: internal error\n";
+  }
+  WriteOut(STDOUT_FILENO, context.out);
+  WriteOut(STDERR_FILENO, context.err);
+  return status;
+}
+
 }  // namespace
 
-int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
+int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+               const ProgramSettings& other) {
+  if (IsShellCommand(arguments)) return RunShell(arguments, other);
+  std::string commandLine;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) commandLine += ' ';
+    commandLine += arguments[i];
+  }
+  const std::string pagePath = other.page.value_or("");
   switch (ChooseMode(commandLine)) {
     case ProgramMode::kUsage: {
       OwnedFd device;
@@ -158,7 +202,7 @@ int RunProgram(const std::string& commandLine, const DeviceSettings& settings) {
   if (!caller) return status;
   return RunGuarded(ChooseDevices(caller->comPort, settings), true, &*caller,
                     [&](Terminal& t, Link& l, Clock& c, Random& r) {
-                      const VisitEnd end = RunDoorMode(t, l, c, r, *caller);
+                      const VisitEnd end = RunDoorMode(t, l, c, r, *caller, pagePath);
                       return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
                     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "door/device_choice.h"
 
@@ -13,9 +15,20 @@ inline constexpr int kExitFatal = 2;
 inline constexpr int kExitHangUp = 3;
 inline constexpr int kExitLimit = 4;  // the inactivity limit or the caller's time
 
-// Runs the whole program for one command line on the real devices the port
-// and the settings choose, and returns the exit status. Every way out restores
-// the console and the caller's line.
-int RunProgram(const std::string& commandLine, const DeviceSettings& settings);
+// What the environment says beyond the devices.
+struct ProgramSettings {
+  std::optional<std::string> page;  // WALLNOTE_HTML: the board's web page
+  // The locale, which says whether the sysop's terminal takes UTF-8.
+  std::optional<std::string> lcAll;
+  std::optional<std::string> lcCtype;
+  std::optional<std::string> lang;
+};
+
+// Runs the whole program for its arguments (a sysop's shell command when the
+// first begins with "--", otherwise the command line they make, joined by
+// blanks) on the real devices the port and the settings choose, and returns
+// the exit status. Every way out restores the console and the caller's line.
+int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+               const ProgramSettings& other);
 
 }  // namespace wallnote

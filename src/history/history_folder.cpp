@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/atomic_file.h"
 #include "platform/failures.h"
 #include "visit/slots.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr ErrorLocation kHere = ErrorLocation::kHistory;
 constexpr int kNameAttempts = 100;
+// Temporary version files are .version.<pid>.<16 hex digits>.tmp, the
+// pattern the board folder's own temporary files follow.
+constexpr std::string_view kTemporaryPrefix = ".version";
 
 [[noreturn]] void Fail(int err) { throw FatalError(ErrorCodeFromErrno(err), kHere); }
 // A symlink, a FIFO or another user's folder where a file or folder of the
@@ -54,7 +58,7 @@ std::string TemporaryName() {
     got += static_cast<std::size_t>(n);
   }
   static const char kHex[] = "0123456789abcdef";
-  std::string name = ".version." + std::to_string(::getpid()) + ".";
+  std::string name = std::string(kTemporaryPrefix) + "." + std::to_string(::getpid()) + ".";
   for (unsigned char b : random) {
     name += kHex[b >> 4];
     name += kHex[b & 15];
@@ -236,6 +240,15 @@ VersionName HistoryFolder::Add(char slotId, std::string_view bytes, std::int64_t
   ::close(fd);
   ::fsync(fd_);
   return version;
+}
+
+void RemoveLeftoverVersionFiles() {
+  try {
+    if (!HistoryFolder::Open(false)) return;
+  } catch (const FatalError&) {
+    return;
+  }
+  RemoveLeftoverTemporaries(kHistoryFolder, kTemporaryPrefix);
 }
 
 void HistoryFolder::Remove(const VersionName& version) {

@@ -57,4 +57,9 @@ class HistoryFolder {
 // The folder's name inside the board folder.
 inline constexpr const char* kHistoryFolder = "history";
 
+// Removes the temporary files of versions whose writer was killed before its
+// rename, as the board folder's own are removed at logon. Never fails; a
+// history/ the door would not use is left alone.
+void RemoveLeftoverVersionFiles();
+
 }  // namespace wallnote

@@ -5,6 +5,7 @@
 #include "history/history_folder.h"
 #include "history/message_parts.h"
 #include "history/retention.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/files.h"
@@ -62,6 +63,13 @@ bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
     // The save itself stands; a log that cannot take the line changes nothing.
   }
   return false;
+}
+
+bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes) {
+  const MessageWrite write =
+      versionsKept > 0 ? BeforeMessageWrite(slotId) : MessageWrite{slotId, std::nullopt, false};
+  WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
+  return KeepVersion(clock, versionsKept, write, bytes);
 }
 
 }  // namespace wallnote

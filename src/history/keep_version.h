@@ -36,4 +36,10 @@ MessageWrite BeforeMessageWrite(char slotId);
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
                  std::string_view written);
 
+// The one way a message file is replaced: reads what it holds, writes bytes
+// in its place atomically (a failure there is fatal at the message-write
+// location), then keeps the version as KeepVersion does. True when the
+// version was kept.
+bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes);
+
 }  // namespace wallnote

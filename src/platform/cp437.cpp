@@ -25,6 +25,15 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Bytes 0x00 to 0x1F as the PC's screen shows them.
+constexpr std::array<char32_t, 32> kControlPictures = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+constexpr char32_t kHouse = 0x2302;
+
 struct LookAlike {
   char32_t character;
   unsigned char byte;
@@ -45,6 +54,12 @@ constexpr std::array<LookAlike, 5> kLookAlikes = {{
 
 char32_t Cp437ToUnicode(unsigned char byte) {
   return byte < 0x80 ? static_cast<char32_t>(byte) : kUpperHalf[byte - 0x80];
+}
+
+char32_t Cp437Glyph(unsigned char byte) {
+  if (byte < 0x20) return kControlPictures[byte];
+  if (byte == 0x7F) return kHouse;
+  return Cp437ToUnicode(byte);
 }
 
 std::optional<unsigned char> UnicodeToCp437(char32_t character) {

@@ -12,6 +12,12 @@ namespace wallnote {
 // symbols of the PC character set.
 char32_t Cp437ToUnicode(unsigned char byte);
 
+// The character the PC's screen shows for a byte put straight into it: as
+// Cp437ToUnicode, except that the control bytes show their pictures (smiling
+// faces, card suits, arrows; byte 127 a house) and byte 0 a blank. For a
+// page or a sysop's terminal, where a control byte must not act.
+char32_t Cp437Glyph(unsigned char byte);
+
 // The code page 437 byte that shows this character: ASCII as itself, and
 // every character of the upper half (plus a few look-alikes, such as Greek mu
 // for the micro sign) as its byte. Nothing for a character the PC cannot show.

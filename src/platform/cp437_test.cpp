@@ -69,5 +69,14 @@ TEST(Cp437Test, WritesUtf8OfEveryLength) {
   }
 }
 
+TEST(Cp437, ControlBytesShowTheirPicturesAsGlyphs) {
+  EXPECT_EQ(Cp437Glyph(0x00), U' ');
+  EXPECT_EQ(Cp437Glyph(0x01), U'\u263A');
+  EXPECT_EQ(Cp437Glyph(0x1B), U'\u2190');
+  EXPECT_EQ(Cp437Glyph(0x7F), U'\u2302');
+  EXPECT_EQ(Cp437Glyph('A'), U'A');
+  EXPECT_EQ(Cp437Glyph(0xCD), U'\u2550');
+}
+
 }  // namespace
 }  // namespace wallnote

@@ -45,6 +45,9 @@ struct Door {
   std::vector<std::string> messageLines;
   // How long a write waits for the board lock (see BoardLock).
   std::chrono::milliseconds boardLockWait = kFileLockWait;
+  // Where the board's web page goes after every change (WALLNOTE_HTML); empty
+  // for no page.
+  std::string pagePath;
 };
 
 }  // namespace wallnote

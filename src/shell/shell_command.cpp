@@ -1,0 +1,247 @@
+#include "shell/shell_command.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <variant>
+
+#include "history/history_folder.h"
+#include "history/keep_version.h"
+#include "history/message_parts.h"
+#include "history/versions_kept.h"
+#include "platform/clock.h"
+#include "platform/failures.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "shell/shell_arguments.h"
+#include "sysop/activity_log.h"
+#include "terminal/pipe_colours.h"
+#include "visit/caller.h"
+#include "visit/file_names.h"
+#include "visit/slots.h"
+#include "web/write_board_page.h"
+
+#ifndef WALLNOTE_BUILD_VERSION
+#define WALLNOTE_BUILD_VERSION "unknown"
+#endif
+
+namespace wallnote {
+namespace {
+
+using Action = ShellRequest::Action;
+
+constexpr const char* kHelp[] = {
+    "Usage: wallnote DROPFILE                  a caller's visit, from the BBS",
+    "       wallnote /F [/A] [PORT]            show one random message and end",
+    "In the board folder (the folder that holds wallnote.asn):",
+    "       wallnote --history [SLOT]          every kept version, or one slot's",
+    "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
+    "       wallnote --restore SLOT VERSION    make a kept version the message again",
+    "       wallnote --export-html PATH        write the board as a web page",
+    "       wallnote --help                    this text",
+    "       wallnote --version                 the program's version",
+    "SLOT is 0-9 or A-Z, VERSION a number --history shows. Exit status: 0 done,",
+    "1 a wrong argument, 2 a file that cannot be read or written.",
+};
+
+// A failure that ends a command with its status and its one line.
+struct CommandFailure {
+  int status;
+  std::string message;
+};
+
+[[noreturn]] void Refuse(const std::string& message) {
+  throw CommandFailure{kShellWrongArgument, "wallnote: " + message};
+}
+
+std::string SlotText(char slotId) { return std::string(1, slotId); }
+
+void RequireBoard() {
+  if (!PathExists(kAssignmentFile)) {
+    Refuse(std::string("no board here: this folder holds no ") + kAssignmentFile);
+  }
+}
+
+// A command that writes is run by the user the nodes run as, never by
+// another one (root included), or the files it makes would shut them out.
+void RequireBoardOwner() {
+  struct stat info {};
+  if (::stat(kAssignmentFile, &info) != 0) ThrowErrno(ErrorLocation::kAssignmentRead);
+  if (info.st_uid == ::geteuid()) return;
+  std::string owner = "uid " + std::to_string(info.st_uid);
+  if (const passwd* entry = ::getpwuid(info.st_uid)) owner = entry->pw_name;
+  Refuse(std::string(kAssignmentFile) + " belongs to " + owner +
+         ": run this as that user, so the nodes can still write what it writes");
+}
+
+// True when path names a file in the current folder.
+bool InBoardFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  struct stat there {
+  }, here{};
+  if (::stat(folder.c_str(), &there) != 0) ThrowErrno(ErrorLocation::kBoardPage);
+  if (::stat(".", &here) != 0) ThrowErrno(ErrorLocation::kBoardPage);
+  return there.st_dev == here.st_dev && there.st_ino == here.st_ino;
+}
+
+std::optional<HistoryFolder> OpenHistory() { return HistoryFolder::Open(false); }
+
+VersionName FindVersion(const std::optional<HistoryFolder>& history, char slotId,
+                        std::int64_t number) {
+  if (history) {
+    for (const VersionName& v : history->Versions(slotId)) {
+      if (v.number == number) return v;
+    }
+  }
+  Refuse("message " + SlotText(slotId) + " has no version " + std::to_string(number) +
+         " (wallnote --history " + SlotText(slotId) + " lists them)");
+}
+
+std::string Stamp(std::int64_t unixTime) {
+  const DateTime t = LocalDateTime(unixTime);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+void ListHistory(const ShellRequest& request, ShellContext& context) {
+  const std::optional<HistoryFolder> history = OpenHistory();
+  if (!history) return;
+  struct Row {
+    VersionName version;
+    std::string author;
+    std::string firstLine;
+  };
+  std::vector<Row> rows;
+  std::size_t numberWidth = 1;
+  std::size_t authorWidth = 0;
+  const std::vector<VersionName> versions =
+      request.slotId != 0 ? history->Versions(request.slotId) : history->Versions();
+  for (const VersionName& v : versions) {
+    const std::string file = history->Read(v);
+    Row row{v, MessageAuthor(file), PlainText(FirstBodyLine(file))};
+    numberWidth = std::max(numberWidth, std::to_string(v.number).size());
+    authorWidth = std::max(authorWidth, row.author.size());
+    rows.push_back(std::move(row));
+  }
+  for (const Row& row : rows) {
+    std::string number = std::to_string(row.version.number);
+    std::string line = SlotText(row.version.slotId) + " " +
+                       std::string(numberWidth - number.size(), ' ') + number + "  " +
+                       Stamp(row.version.keptAt) + "  " + row.author +
+                       std::string(authorWidth - row.author.size(), ' ') + "  " + row.firstLine;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    context.out += CutToWidth(line, context.output) + "\n";
+  }
+}
+
+void Show(const ShellRequest& request, ShellContext& context) {
+  std::string file;
+  if (request.version != 0) {
+    const std::optional<HistoryFolder> history = OpenHistory();
+    file = history->Read(FindVersion(history, request.slotId, request.version));
+  } else {
+    std::optional<std::string> current =
+        ReadRegularFile(MessageFileName(request.slotId), ErrorLocation::kMessageRead);
+    if (!current) throw FatalError(error_code::kFileNotFound, ErrorLocation::kMessageRead);
+    file = std::move(*current);
+  }
+  context.out += ShowMessageText(file, context.output);
+}
+
+void Restore(const ShellRequest& request, ShellContext& context) {
+  RequireBoardOwner();
+  const std::optional<HistoryFolder> history = OpenHistory();
+  const VersionName version = FindVersion(history, request.slotId, request.version);
+  const std::string bytes = history->Read(version);
+  const int kept = ReadVersionsKept();
+  bool historyKept = false;
+  {
+    // The same lock as the nodes' saves: a restore never crosses a caller's
+    // save, and the versions' numbers stay in order.
+    FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
+    historyKept = ReplaceMessageFile(context.clock, kept, request.slotId, bytes);
+    WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(request.slotId) + " VERSION " +
+                                std::to_string(request.version));
+    RefreshBoardPage(context.pagePath, context.clock);
+  }
+
+  std::string said = "Message " + SlotText(request.slotId) + " is version " +
+                     std::to_string(request.version) + " again";
+  const std::optional<HistoryFolder> after = OpenHistory();
+  const std::vector<VersionName> now =
+      after ? after->Versions(request.slotId) : std::vector<VersionName>{};
+  if (kept > 0 && historyKept && !now.empty()) {
+    said += ", kept as version " + std::to_string(now.back().number) + ".";
+  } else if (kept > 0) {
+    said += "; its history could not be kept (see " + std::string(kLogFile) + ").";
+  } else {
+    said += ".";
+  }
+  context.out += said + "\n";
+}
+
+void ExportPage(const ShellRequest& request, ShellContext& context) {
+  if (InBoardFolder(request.path)) RequireBoardOwner();
+  WriteBoardPage(request.path, context.clock);
+}
+
+std::string FailureText(const FatalError& error) {
+  return "wallnote: a file could not be read or written: error " + std::to_string(error.code()) +
+         " at location " + std::to_string(static_cast<int>(error.location()));
+}
+
+}  // namespace
+
+int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& context) {
+  const auto parsed = ParseShellArguments(arguments);
+  if (const auto* wrong = std::get_if<ShellUsageError>(&parsed)) {
+    context.err += wrong->message + "\n";
+    return kShellWrongArgument;
+  }
+  const ShellRequest& request = std::get<ShellRequest>(parsed);
+  try {
+    switch (request.action) {
+      case Action::kHelp:
+        for (const char* line : kHelp) context.out += std::string(line) + "\n";
+        return kShellDone;
+      case Action::kVersion:
+        context.out += std::string(kProgName) + " " + WALLNOTE_BUILD_VERSION + "\n";
+        return kShellDone;
+      case Action::kHistory:
+        RequireBoard();
+        ListHistory(request, context);
+        return kShellDone;
+      case Action::kShow:
+        RequireBoard();
+        Show(request, context);
+        return kShellDone;
+      case Action::kRestore:
+        RequireBoard();
+        Restore(request, context);
+        return kShellDone;
+      case Action::kExportHtml:
+        RequireBoard();
+        ExportPage(request, context);
+        return kShellDone;
+    }
+  } catch (const CommandFailure& failure) {
+    context.out.clear();
+    context.err += failure.message + "\n";
+    return failure.status;
+  } catch (const FatalError& error) {
+    context.out.clear();
+    context.err += FailureText(error) + "\n";
+    return kShellFileError;
+  }
+  return kShellDone;
+}
+
+}  // namespace wallnote

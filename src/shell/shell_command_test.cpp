@@ -1,0 +1,155 @@
+#include "shell/shell_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "history/keep_version.h"
+#include "testing/fakes.h"
+
+namespace wallnote {
+namespace {
+
+std::string Message(const std::string& author, const std::string& body) {
+  return "\r\n|11WALLNOTE 1.0R MESSAGE |155 |11FROM: |15" + author + "\r\n|13\xCD\xCD|15\r\n" +
+         body + "\r\n";
+}
+
+// A board folder with slot 5 saved three times and slot A once.
+class ShellCommandTest : public ::testing::Test {
+ protected:
+  ShellCommandTest() {
+    WriteFileBytes("wallnote.asn", "A\r\n");
+    Save('5', Message("ANN", "|15|12Hello \xCD world|16"), {2026, 12, 22, 9, 0, 0});
+    Save('5', Message("VANDAL", "|15rubbish|16"), {2026, 12, 22, 9, 5, 0});
+    Save('5', Message("VANDAL", "|15more rubbish|16"), {2026, 12, 22, 9, 6, 0});
+    Save('A', Message("BOB BOBSON", ""), {2026, 12, 22, 9, 7, 0});
+  }
+
+  void Save(char slot, const std::string& bytes, DateTime when) {
+    clock.Set(when);
+    ReplaceMessageFile(clock, 50, slot, bytes);
+  }
+
+  int Run(const std::vector<std::string>& arguments, ShellOutput output = {}) {
+    context = std::make_unique<ShellContext>(ShellContext{clock, output, "", "", ""});
+    return RunShellCommand(arguments, *context);
+  }
+
+  ScopedTempDir dir;
+  FixedClock clock;
+  std::unique_ptr<ShellContext> context;
+};
+
+TEST_F(ShellCommandTest, HistoryListsEveryVersionSlotBySlotOldestFirst) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  ASSERT_EQ(Run({"--history"}), kShellDone);
+  EXPECT_EQ(context->out,
+            "5 1  2026-12-22 09:00:00  ANN         Hello \xCD world\n"
+            "5 2  2026-12-22 09:05:00  VANDAL      rubbish\n"
+            "5 3  2026-12-22 09:06:00  VANDAL      more rubbish\n"
+            "A 1  2026-12-22 09:07:00  BOB BOBSON\n");
+  EXPECT_EQ(context->err, "");
+  ASSERT_EQ(Run({"--history", "a"}), kShellDone);
+  EXPECT_EQ(context->out, "A 1  2026-12-22 09:07:00  BOB BOBSON\n");
+  ASSERT_EQ(Run({"--history", "5"}, {true, true, 30}), kShellDone);
+  EXPECT_EQ(context->out,
+            "5 1  2026-12-22 09:00:00  ANN \n"
+            "5 2  2026-12-22 09:05:00  VAND\n"
+            "5 3  2026-12-22 09:06:00  VAND\n");
+  ASSERT_EQ(Run({"--history", "Q"}), kShellDone);
+  EXPECT_EQ(context->out, "");
+}
+
+TEST_F(ShellCommandTest, ShowGivesTheMessageOrAVersionAsTheReadCommandShowsIt) {
+  ASSERT_EQ(Run({"--show", "5"}), kShellDone);
+  EXPECT_EQ(context->out, "\nWALLNOTE 1.0R MESSAGE 5 FROM: VANDAL\n\xCD\xCD\nmore rubbish\n");
+  ASSERT_EQ(Run({"--show", "5", "1"}, {true, false, 80}), kShellDone);
+  EXPECT_EQ(context->out,
+            "\nWALLNOTE 1.0R MESSAGE 5 FROM: ANN\n\u2550\u2550\nHello \u2550 world\n");
+}
+
+TEST_F(ShellCommandTest, RestoreMakesTheVersionTheMessageAgainAsANewVersion) {
+  clock.Set({2026, 12, 22, 10, 0, 0});
+  ASSERT_EQ(Run({"--restore", "5", "1"}), kShellDone);
+  EXPECT_EQ(context->out, "Message 5 is version 1 again, kept as version 4.\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), Message("ANN", "|15|12Hello \xCD world|16"));
+  EXPECT_EQ(ReadFileBytes("history/wallnote.an5.000004.20261222T100000Z"),
+            ReadFileBytes("wallnote.an5"));
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "12-22-2026 @ 10:00:00 *** RESTORED: MESSAGE 5 VERSION 1\r\n");
+}
+
+TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothing) {
+  const std::string before = ReadFileBytes("wallnote.an5");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--restore", "5", "9"}, "message 5 has no version 9"},
+      {{"--show", "A", "2"}, "message A has no version 2"},
+      {{"--restore", "B", "1"}, "message B has no version 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), kShellWrongArgument) << c.says;
+    EXPECT_EQ(context->out, "") << c.says;
+    EXPECT_NE(context->err.find(c.says), std::string::npos) << context->err;
+  }
+  ::unlink("wallnote.asn");
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--history"},
+                                                    {"--show", "5"},
+                                                    {"--restore", "5", "1"},
+                                                    {"--export-html", "page.html"}}) {
+    EXPECT_EQ(Run(arguments), kShellWrongArgument) << arguments[0];
+    EXPECT_EQ(context->err, "wallnote: no board here: this folder holds no wallnote.asn\n");
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
+  EXPECT_FALSE(std::filesystem::exists("page.html"));
+  EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
+}
+
+TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give wallnote.asn to another user";
+  ASSERT_EQ(::chown("wallnote.asn", 4242, 4242), 0);
+  const std::string before = ReadFileBytes("wallnote.an5");
+  EXPECT_EQ(Run({"--restore", "5", "1"}), kShellWrongArgument);
+  EXPECT_NE(context->err.find("wallnote.asn belongs to uid 4242"), std::string::npos)
+      << context->err;
+  EXPECT_EQ(Run({"--export-html", "page.html"}), kShellWrongArgument);
+  EXPECT_EQ(Run({"--export-html", "./page.html"}), kShellWrongArgument);
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
+  EXPECT_FALSE(std::filesystem::exists("page.html"));
+  // Reading is anyone's, and so is a page written outside the board folder.
+  EXPECT_EQ(Run({"--history"}), kShellDone);
+  ASSERT_EQ(::mkdir("www", 0700), 0);
+  EXPECT_EQ(Run({"--export-html", "www/page.html"}), kShellDone);
+  EXPECT_TRUE(std::filesystem::exists("www/page.html"));
+}
+
+TEST_F(ShellCommandTest, AFileThatCannotBeReadIsStatusTwo) {
+  ::unlink("wallnote.an5");
+  ASSERT_EQ(::symlink("/etc/passwd", "wallnote.an5"), 0);
+  EXPECT_EQ(Run({"--show", "5"}), kShellFileError);
+  EXPECT_EQ(context->out, "");
+  EXPECT_NE(context->err.find("could not be read or written: error 75"), std::string::npos)
+      << context->err;
+  EXPECT_EQ(Run({"--export-html", "missing-folder/page.html"}), kShellFileError);
+}
+
+TEST_F(ShellCommandTest, HelpAndVersion) {
+  ASSERT_EQ(Run({"--version"}), kShellDone);
+  EXPECT_EQ(context->out.rfind("Wallnote 1.0r ", 0), 0u);
+  EXPECT_EQ(context->out.back(), '\n');
+  ASSERT_EQ(Run({"--help"}), kShellDone);
+  for (const char* command : {"--history", "--show", "--restore", "--export-html", "--version"}) {
+    EXPECT_NE(context->out.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace wallnote

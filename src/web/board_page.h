@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wallnote {
+
+// One slot as the board's web page shows it.
+struct PageMessage {
+  char slotId = '0';
+  std::string file;       // the message file's bytes; empty when it is missing
+  std::string author;     // from the FROM part
+  std::int64_t date = 0;  // its last version (seconds since 1970); 0 for none
+};
+
+// The board as one self-contained HTML page: the messages in slot order as the
+// read command shows them, 80 columns in the 16 PC colours, code page 437 as
+// its characters, every byte of caller text escaped, each message's author and
+// date below it. The page holds no script and loads nothing; its
+// Content-Security-Policy says so. Dates are shown in the machine's time zone.
+std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64_t writtenAt);
+
+// The characters of a message file's text as the page shows them: the shown
+// text of each line (colour codes taken out), code page 437 as Unicode in
+// UTF-8, control bytes as their pictures, lines joined by LF.
+std::string PageText(const std::string& file);
+
+}  // namespace wallnote
