@@ -65,7 +65,7 @@ void BM_SaveWithFullHistory(benchmark::State& state) {
                                          MessageForm::kEdited));
   }
   int saves = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     ReplaceMessageFile(clock, 50, '5',
                        FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(++saves % 3),
                                                        ColouredLines(), "|15"},
@@ -83,7 +83,7 @@ void BM_WriteBoardPage(benchmark::State& state) {
         FormatMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
                           MessageForm::kEdited));
   }
-  for (auto _ : state) WriteBoardPage("wall.html", clock);
+  while (state.KeepRunning()) WriteBoardPage("wall.html", clock);
 }
 BENCHMARK(BM_WriteBoardPage)->Unit(benchmark::kMillisecond);
 

@@ -95,8 +95,8 @@ TEST(VisitE2eTest, FirstVisitCreatesTheBoardAndReadsIt) {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     names.insert(entry.path().filename().string());
   }
-  std::set<std::string> expected = {"DORINFO1.DEF", "wallnote.cfg", "wallnote.asn", "wallnote.log",
-                                    "wallnote.lck"};
+  std::set<std::string> expected = {"DORINFO1.DEF", "wallnote.cfg", "wallnote.asn",
+                                    "wallnote.log", "wallnote.lck", "history"};
   for (char id : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
     expected.insert(std::string("wallnote.an") + id);
   }

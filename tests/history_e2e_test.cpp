@@ -1,0 +1,267 @@
+// The history and the sysop's shell commands with the real binary: versions
+// kept by real visits (two callers on one slot, a global edit, an
+// initialization), retention past the limit, a restore and its log line, and
+// every wrong command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "door_process.h"
+#include "shell_process.h"
+#include "testing/caller_texts.h"
+#include "testing/fakes.h"
+
+namespace wallnote {
+namespace {
+
+std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
+
+const std::vector<std::pair<std::string, std::string>> kUtc = {{"TZ", "UTC"}};
+
+void EnterBoard(DoorProcess& door, bool sysop) {
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(MainPrompt(sysop));
+}
+
+// Types a message into the editor (slot '!' is the sysop's global edit) and
+// saves it; there is no colour filter file, so no colour is asked for.
+void SaveMessage(DoorProcess& door, char slot, const std::vector<std::string>& lines, bool sysop) {
+  door.Send("e");
+  door.ReadUntil(sysop ? "(!)Global: " + A(13) : "Message To Edit (0-9,A-Z): " + A(13));
+  door.Send(std::string(1, slot));
+  for (const std::string& line : lines) {
+    door.ReadUntil(A(13) + ":" + A(15));
+    door.Send(line + "\r");
+  }
+  door.ReadUntil(A(13) + ":" + A(15));
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  door.Send("\r");
+  door.ReadUntil("Saved!\r\n");
+  door.ReadUntil(MainPrompt(sysop));
+}
+
+void Quit(DoorProcess& door) {
+  door.Send("q");
+  door.ReadToEnd();
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+// A visit by one caller who saves the given messages, in order.
+void Visit(const std::string& first, const std::string& last, int level,
+           const std::vector<std::pair<char, std::string>>& saves,
+           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  WriteDropFile("caller.def", first, last, "COM1", "38400 BAUD,N,8,1", 1, level);
+  DoorProcess door(CallerLine::kStdioPty, {"caller.def"}, env);
+  const bool sysop = level >= 100;
+  EnterBoard(door, sysop);
+  for (const auto& [slot, text] : saves) SaveMessage(door, slot, {text}, sysop);
+  Quit(door);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every file of the folder and its bytes, history/ included.
+std::map<std::string, std::string> Snapshot() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file())
+      files[entry.path().string()] = ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+TEST(HistoryE2e, TwoCallersOnOneSlotAndTheSysopUndoesTheSecond) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  Visit("John", "Smith", 10, {{'5', "John's |12words"}});
+  Visit("Mary", "Jones", 10, {{'5', "Mary <b>was</b> here & gone"}},
+        {{"WALLNOTE_HTML", "wall.html"}});
+  const std::string page = ReadFileBytes("wall.html");
+  EXPECT_NE(page.find("Mary &lt;b&gt;was&lt;/b&gt; here &amp; gone"), std::string::npos);
+
+  ShellRun history = RunWallnote({"--history", "5"}, kUtc);
+  ASSERT_EQ(history.status, 0) << history.err;
+  const std::vector<std::string> lines = Lines(history.out);
+  ASSERT_EQ(lines.size(), 3u) << history.out;
+  // Slot, number, date and time, author, first line.
+  EXPECT_TRUE(lines[0].starts_with("5 1  ")) << lines[0];
+  EXPECT_NE(lines[0].find("  THE LAKESIDE BBS  "), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("5 2  ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("  JOHN SMITH        John's words")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("5 3  ")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("  MARY JONES        Mary <b>was</b> here & gone")) << lines[2];
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.substr(5, 20).find_first_not_of("0123456789-: "), std::string::npos) << line;
+  }
+
+  ShellRun shown = RunWallnote({"--show", "5", "2"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("FROM: JOHN SMITH\n"), std::string::npos) << shown.out;
+  EXPECT_TRUE(shown.out.ends_with("\nJohn's words\n")) << shown.out;
+
+  const std::string johns = ReadFileBytes("history/" + [] {
+    for (const auto& e : std::filesystem::directory_iterator("history")) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("wallnote.an5.000002.")) return name;
+    }
+    return std::string("none");
+  }());
+  ShellRun restored = RunWallnote({"--restore", "5", "2"}, {{"WALLNOTE_HTML", "wall.html"}});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(restored.out, "Message 5 is version 2 again, kept as version 4.\n");
+  EXPECT_EQ(restored.err, "");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), johns);
+  EXPECT_TRUE(ReadFileBytes("wallnote.log").ends_with(" *** RESTORED: MESSAGE 5 VERSION 2\r\n"));
+  EXPECT_NE(ReadFileBytes("wall.html").find("John&#39;s <"), std::string::npos);
+  history = RunWallnote({"--history", "5"}, kUtc);
+  ASSERT_EQ(Lines(history.out).size(), 4u);
+  EXPECT_TRUE(Lines(history.out)[3].ends_with("  JOHN SMITH        John's words"));
+}
+
+TEST(HistoryE2e, AGlobalEditAndAnInitializationKeepAVersionOfEverySlot) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
+  {
+    DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
+    EnterBoard(door, true);
+    SaveMessage(door, '!', {"Closed for the night"}, true);
+    door.Send("i");
+    door.ReadUntil("[No] " + A(13));
+    door.Send("y");
+    door.ReadUntil("Creating log... Done!\r\n");
+    door.ReadUntil(MainPrompt(true));
+    Quit(door);
+  }
+  ShellRun history = RunWallnote({"--history"}, kUtc);
+  ASSERT_EQ(history.status, 0) << history.err;
+  const std::vector<std::string> lines = Lines(history.out);
+  ASSERT_EQ(lines.size(), 3u * 36) << history.out;
+  const std::string ids = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t slot = 0; slot < 36; ++slot) {
+    const std::string id(1, ids[slot]);
+    EXPECT_TRUE(lines[3 * slot].starts_with(id + " 1  ")) << lines[3 * slot];
+    EXPECT_NE(lines[3 * slot].find("  THE LAKESIDE BBS  "), std::string::npos);
+    EXPECT_TRUE(lines[3 * slot + 1].starts_with(id + " 2  ")) << lines[3 * slot + 1];
+    EXPECT_TRUE(lines[3 * slot + 1].ends_with("  ALEX KEEPER       Closed for the night"))
+        << lines[3 * slot + 1];
+    EXPECT_TRUE(lines[3 * slot + 2].starts_with(id + " 3  ")) << lines[3 * slot + 2];
+    EXPECT_NE(lines[3 * slot + 2].find("  THE LAKESIDE BBS  "), std::string::npos);
+  }
+}
+
+TEST(HistoryE2e, RetentionPastTheLimitSparesTheMessageBeforeTheRun) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kTestConfig + "10\r\n2\r\n");
+  Visit("John", "Smith", 10, {{'1', "one"}, {'1', "two"}, {'1', "three"}});
+  ShellRun history = RunWallnote({"--history", "1"}, kUtc);
+  ASSERT_EQ(history.status, 0) << history.err;
+  const std::vector<std::string> lines = Lines(history.out);
+  ASSERT_EQ(lines.size(), 2u) << history.out;
+  // The board's own first message outlives John's run; his earlier ones go.
+  EXPECT_TRUE(lines[0].starts_with("1 1  ")) << lines[0];
+  EXPECT_NE(lines[0].find("THE LAKESIDE BBS"), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("1 4  ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("  JOHN SMITH        three")) << lines[1];
+}
+
+TEST(HistoryE2e, EveryWrongCommandLineIsStatusOneWithOneLineAndWritesNothing) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  Visit("John", "Smith", 10, {{'5', "mine"}});
+  const std::map<std::string, std::string> before = Snapshot();
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bogus"},
+      {"--HISTORY"},
+      {"--history", "5", "6"},
+      {"--history", "!"},
+      {"--show"},
+      {"--show", "5", "99"},
+      {"--show", "55"},
+      {"--show", "5", "x"},
+      {"--restore", "5"},
+      {"--restore", "5", "99"},
+      {"--restore", "5", "0"},
+      {"--restore", "%", "1"},
+      {"--restore", "5", "1", "1"},
+      {"--export-html"},
+      {"--export-html", "a.html", "b.html"},
+      {"--help", "please"},
+      {"--version", "2"},
+      {"--", "DORINFO1.DEF"},
+  };
+  for (const std::vector<std::string>& arguments : wrong) {
+    ShellRun run = RunWallnote(arguments);
+    std::string what;
+    for (const std::string& a : arguments) what += a + " ";
+    EXPECT_EQ(run.status, 1) << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_TRUE(run.err.starts_with("wallnote: ")) << what << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << what << run.err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+
+  // Not a board folder: nothing is made there either.
+  std::filesystem::create_directory("empty");
+  ASSERT_EQ(chdir("empty"), 0);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--history"},
+                                                    {"--show", "1"},
+                                                    {"--restore", "1", "1"},
+                                                    {"--export-html", "page.html"}}) {
+    ShellRun run = RunWallnote(arguments);
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_EQ(run.err, "wallnote: no board here: this folder holds no wallnote.asn\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+  ASSERT_EQ(chdir(".."), 0);
+
+  // A file that cannot be read is status 2.
+  std::filesystem::rename("history", "history.real");
+  ASSERT_EQ(symlink("history.real", "history"), 0);
+  ShellRun run = RunWallnote({"--history"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(HistoryE2e, HelpAndVersion) {
+  ScopedTempDir dir;
+  ShellRun version = RunWallnote({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("Wallnote 1.0r ") + WALLNOTE_BUILD_VERSION + "\n");
+  ShellRun help = RunWallnote({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("wallnote --restore SLOT VERSION"), std::string::npos) << help.out;
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST(HistoryE2e, AWritingCommandRefusesAnotherUserEvenRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the board to another user";
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  Visit("John", "Smith", 10, {{'5', "mine"}});
+  ASSERT_EQ(chown("wallnote.asn", 4242, 4242), 0);
+  const std::map<std::string, std::string> before = Snapshot();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--restore", "5", "1"}, {"--export-html", "wall.html"}}) {
+    ShellRun run = RunWallnote(arguments);
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_NE(run.err.find("wallnote.asn belongs to "), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace wallnote
