@@ -67,7 +67,7 @@ std::string Rgb(int r, int g, int b) {
   return "rgb(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")";
 }
 
-TEST(BoardPageBrowser, ShowsTheBoardsTextAndColoursAndRunsNothing) {
+TEST(BoardPageBrowserTest, ShowsTheBoardsTextAndColoursAndRunsNothing) {
   if (!HeadlessBrowser::Available()) GTEST_SKIP() << "chromium-headless-shell is not installed";
   ScopedTempDir dir;
   MakeSampleBoard();

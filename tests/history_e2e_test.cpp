@@ -81,7 +81,7 @@ std::map<std::string, std::string> Snapshot() {
   return files;
 }
 
-TEST(HistoryE2e, TwoCallersOnOneSlotAndTheSysopUndoesTheSecond) {
+TEST(HistoryE2eTest, TwoCallersOnOneSlotAndTheSysopUndoesTheSecond) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
   Visit("John", "Smith", 10, {{'5', "John's |12words"}});
@@ -129,7 +129,7 @@ TEST(HistoryE2e, TwoCallersOnOneSlotAndTheSysopUndoesTheSecond) {
   EXPECT_TRUE(Lines(history.out)[3].ends_with("  JOHN SMITH        John's words"));
 }
 
-TEST(HistoryE2e, AGlobalEditAndAnInitializationKeepAVersionOfEverySlot) {
+TEST(HistoryE2eTest, AGlobalEditAndAnInitializationKeepAVersionOfEverySlot) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
   WriteDropFile("sysop.def", "Alex", "Keeper", "COM1", "38400 BAUD,N,8,1", 1, 255);
@@ -161,7 +161,7 @@ TEST(HistoryE2e, AGlobalEditAndAnInitializationKeepAVersionOfEverySlot) {
   }
 }
 
-TEST(HistoryE2e, RetentionPastTheLimitSparesTheMessageBeforeTheRun) {
+TEST(HistoryE2eTest, RetentionPastTheLimitSparesTheMessageBeforeTheRun) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig + "10\r\n2\r\n");
   Visit("John", "Smith", 10, {{'1', "one"}, {'1', "two"}, {'1', "three"}});
@@ -176,7 +176,7 @@ TEST(HistoryE2e, RetentionPastTheLimitSparesTheMessageBeforeTheRun) {
   EXPECT_TRUE(lines[1].ends_with("  JOHN SMITH        three")) << lines[1];
 }
 
-TEST(HistoryE2e, EveryWrongCommandLineIsStatusOneWithOneLineAndWritesNothing) {
+TEST(HistoryE2eTest, EveryWrongCommandLineIsStatusOneWithOneLineAndWritesNothing) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
   Visit("John", "Smith", 10, {{'5', "mine"}});
@@ -235,7 +235,7 @@ TEST(HistoryE2e, EveryWrongCommandLineIsStatusOneWithOneLineAndWritesNothing) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST(HistoryE2e, HelpAndVersion) {
+TEST(HistoryE2eTest, HelpAndVersion) {
   ScopedTempDir dir;
   ShellRun version = RunWallnote({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -246,7 +246,7 @@ TEST(HistoryE2e, HelpAndVersion) {
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
-TEST(HistoryE2e, AWritingCommandRefusesAnotherUserEvenRoot) {
+TEST(HistoryE2eTest, AWritingCommandRefusesAnotherUserEvenRoot) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the board to another user";
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", kTestConfig);
@@ -261,6 +261,33 @@ TEST(HistoryE2e, AWritingCommandRefusesAnotherUserEvenRoot) {
     EXPECT_EQ(Lines(run.err).size(), 1u);
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST(HistoryE2eTest, OnATerminalTextIsInColourAsUtf8CutToWidthAndNoControlByteReachesIt) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.asn", "A\r\n");
+  WriteFileBytes("wallnote.an5", "\r\n|11HEAD |15\xCD\r\n|12red\x1b]0;owned\x07|17blue\r\n");
+  DoorProcess show(CallerLine::kLocal, {"--show", "5"}, {{"LC_ALL", "C.UTF-8"}});
+  const std::string shown = show.ReadToEnd();
+  EXPECT_EQ(show.Wait(), 0);
+  EXPECT_EQ(shown,
+            "\x1b[0;95;40m\x1b[0m\r\n"
+            "\x1b[0;95;40m\x1b[0;96;40mHEAD \x1b[0;97;40m\u2550\x1b[0m\r\n"
+            "\x1b[0;97;40m\x1b[0;91;40mred\u2190]0;owned\u2022\x1b[0;91;44mblue\x1b[0m\r\n");
+  // Without UTF-8 the bytes go as they are, and a control byte as "?".
+  DoorProcess plain(CallerLine::kLocal, {"--show", "5"}, {{"LC_ALL", "C"}});
+  EXPECT_NE(plain.ReadToEnd().find(
+                "HEAD \x1b[0;97;40m\xCD\x1b[0m\r\n\x1b[0;97;40m\x1b[0;91;40mred?]0;owned?"),
+            std::string::npos);
+  EXPECT_EQ(plain.Wait(), 0);
+
+  // A terminal that gives no size is 80 columns wide.
+  std::filesystem::create_directory("history");
+  WriteFileBytes("history/wallnote.an5.000001.20261222T095302Z",
+                 "\r\n|11H|11FROM: |15ANN\r\n|13rule\r\n|15" + std::string(100, 'x') + "\r\n");
+  DoorProcess history(CallerLine::kLocal, {"--history"}, {{"LC_ALL", "C"}, {"TZ", "UTC"}});
+  EXPECT_EQ(history.ReadToEnd(), "5 1  2026-12-22 09:53:02  ANN  " + std::string(49, 'x') + "\r\n");
+  EXPECT_EQ(history.Wait(), 0);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(Cp437Test, WritesUtf8OfEveryLength) {
   }
 }
 
-TEST(Cp437, ControlBytesShowTheirPicturesAsGlyphs) {
+TEST(Cp437Test, ControlBytesShowTheirPicturesAsGlyphs) {
   EXPECT_EQ(Cp437Glyph(0x00), U' ');
   EXPECT_EQ(Cp437Glyph(0x01), U'\u263A');
   EXPECT_EQ(Cp437Glyph(0x1B), U'\u2190');
