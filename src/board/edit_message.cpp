@@ -164,7 +164,8 @@ void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
       return;
     }
     WriteMessageFile(
-        door, MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
+        door,
+        MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
         MessageForm::kEdited);
     RefreshBoardPage(door.pagePath, door.clock);
   }
