@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
   wallnote::OpenMissingStandardDescriptors();
   wallnote::InstallSignalHandlers();
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-  wallnote::DeviceSettings settings{Setting("WALLNOTE_LINK"), Setting("WALLNOTE_CONSOLE")};
+  const wallnote::DeviceSettings settings{Setting("WALLNOTE_LINK"), Setting("WALLNOTE_CONSOLE"),
+                                          Setting("WALLNOTE_TELNET"), Setting("WALLNOTE_CHARSET"),
+                                          Setting("WALLNOTE_GRAPHICS")};
   wallnote::ProgramSettings other{Setting("WALLNOTE_HTML"), Setting("LC_ALL"), Setting("LC_CTYPE"),
                                   Setting("LANG")};
   return wallnote::RunProgram(arguments, settings, other);

@@ -1,11 +1,14 @@
 #include "door_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,30 @@ std::vector<std::string> EmulatorPrefix() {
   return words;
 }
 
+// A connected pair of TCP sockets on the loopback interface, through a
+// listener on a port the system picks: the door's end first.
+std::pair<int, int> LoopbackConnection() {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  if (listener < 0 || bind(listener, generic, sizeof address) != 0 || listen(listener, 1) != 0 ||
+      getsockname(listener, generic, &length) != 0) {
+    throw std::runtime_error("listen on the loopback interface");
+  }
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0 || connect(client, generic, sizeof address) != 0) {
+    throw std::runtime_error("connect on the loopback interface");
+  }
+  const int door = accept(listener, nullptr, nullptr);
+  close(listener);
+  if (door < 0) throw std::runtime_error("accept on the loopback interface");
+  return {door, client};
+}
+
 }  // namespace
 
 DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
@@ -59,6 +86,15 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     env.emplace_back("WALLNOTE_CONSOLE", consoleTty);
   }
   const bool serial = line == CallerLine::kSerialPty || line == CallerLine::kSerialPtyClosedStdin;
+  int socketEnd = -1;
+  if (line == CallerLine::kTcpSocket) {
+    // The caller's end of the connection takes the place of the pty master.
+    const auto [door, client] = LoopbackConnection();
+    socketEnd = door;
+    close(master_);
+    master_ = client;
+    env.emplace_back("WALLNOTE_LINK", "stdio");
+  }
   if (line == CallerLine::kStdioPty || line == CallerLine::kInetdPty) {
     env.emplace_back("WALLNOTE_LINK", "stdio");
   }
@@ -72,6 +108,9 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
       int devNull = open("/dev/null", O_RDWR);
       dup2(devNull, 0);
       dup2(consoleFd, 1);
+    } else if (socketEnd >= 0) {
+      dup2(socketEnd, 0);
+      dup2(socketEnd, 1);
     } else {
       dup2(slave_, 0);
       dup2(slave_, 1);
@@ -80,7 +119,10 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     for (int fd = 3; fd < 256; ++fd) close(fd);
     if (line == CallerLine::kSerialPtyClosedStdin) close(0);
     unsetenv("WALLNOTE_LINK");
-    unsetenv("WALLNOTE_CONSOLE");
+    for (const char* name :
+         {"WALLNOTE_CONSOLE", "WALLNOTE_TELNET", "WALLNOTE_CHARSET", "WALLNOTE_GRAPHICS"}) {
+      unsetenv(name);
+    }
     for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
     if (runAs != nullptr &&
         (setgroups(1, &runAs->gid) != 0 || setresgid(runAs->gid, runAs->gid, runAs->gid) != 0 ||
@@ -102,6 +144,7 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
     _exit(127);
   }
   close(consoleFd);
+  if (socketEnd >= 0) close(socketEnd);
   // In serial mode the test keeps the slave open to look at its settings;
   // otherwise the child owns it.
   if (!serial) {

@@ -17,6 +17,8 @@ enum class CallerLine {
   kLocal,                 // no line: the keyboard is standard input (a pseudo-terminal)
   kInetdPty,              // as kStdioPty, with standard error on the caller's terminal too
   kSerialPtyClosedStdin,  // as kSerialPty, started with standard input closed
+  kTcpSocket,             // WALLNOTE_LINK=stdio, standard input and output one end of a
+                          // TCP connection on the loopback interface, as inetd hands it over
 };
 
 // Another Unix user and group for the door to run as (the test must be

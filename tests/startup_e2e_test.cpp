@@ -59,10 +59,9 @@ TEST(StartupE2eTest, NormalStartAndQuitOverStandardIo) {
   const std::string pressKey = Ansi(15, 0) + "Press any key to continue...";
   EXPECT_EQ(door.ReadUntil(pressKey), "\r\n\r\n" + Ansi(13, 0) +
                                           "Reading Configuration...\r\n"
-                                          "Reading assignment file...\r\n"
-                                          "\x1b[2J" +
-                                          Ansi(12, 0) + Centred("Wallnote 1.0r", 13) + "\r\n" +
-                                          "\r\n" + pressKey);
+                                          "Reading assignment file...\r\n" +
+                                          kAnsiClear + Ansi(12, 0) + Centred("Wallnote 1.0r", 13) +
+                                          "\r\n" + "\r\n" + pressKey);
   termios running = door.LineSettings();
   EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << "the cooked pty is made raw";
   EXPECT_EQ(running.c_oflag & OPOST, 0u);
@@ -71,7 +70,7 @@ TEST(StartupE2eTest, NormalStartAndQuitOverStandardIo) {
   EXPECT_EQ(running.c_cflag, door.initialSettings().c_cflag) << "parity and size untouched";
 
   door.Send("x");
-  const std::string menu = "\x1b[2J" + CallerMenu() + MainPrompt(false);
+  const std::string menu = kAnsiClear + CallerMenu() + MainPrompt(false);
   EXPECT_EQ(door.ReadUntil(MainPrompt(false)), menu);
   door.Send("p");
   EXPECT_EQ(door.ReadUntil("\a"), "\a");
@@ -140,21 +139,38 @@ TEST(StartupE2eTest, SpeedZeroLeavesTheLineAsFound) {
   EXPECT_EQ(door.Wait(), 3);
 }
 
+// Reads from the sysop's console until text has arrived (or a few seconds pass).
+std::string ReadConsoleUntil(int fd, const std::string& text) {
+  std::string seen;
+  for (int tries = 0; tries < 250 && seen.find(text) == std::string::npos; ++tries) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
 TEST(StartupE2eTest, HangUpEndsTheVisitWithStatusThree) {
   ScopedTempDir dir;
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WriteFileBytes("wallnote.cfg", kTestConfig);
-  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  // The sysop watches on a terminal of its own: standard error shows
+  // nothing of a visit.
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {}, nullptr, true);
   door.ReadUntil("Press any key to continue...");
+  ReadConsoleUntil(door.consoleMaster(), "Press any key to continue...");
   door.HangUp();
   EXPECT_EQ(door.Wait(), 3);
   std::string log = ReadFileBytes("wallnote.log");
   EXPECT_NE(log.find("ENTERED"), std::string::npos);
   EXPECT_TRUE(log.ends_with(" **** HUNG UP: John Smith\r\n")) << log;
   EXPECT_EQ(log.find("EXITED"), std::string::npos);
-  EXPECT_NE(door.ConsoleOutput().find("Press any key to continue...\r\nCaller hung up.\r\n"),
-            std::string::npos)
-      << door.ConsoleOutput();
+  const std::string local = ReadConsoleUntil(door.consoleMaster(), "Caller hung up.\r\n");
+  EXPECT_TRUE(local.starts_with("\r\nCaller hung up.\r\n")) << local;
+  EXPECT_EQ(door.ConsoleOutput(), "");
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
   }
@@ -215,20 +231,6 @@ TEST(StartupE2eTest, DisplayModeShowsOneMessage) {
 
 namespace wallnote {
 namespace {
-
-// Reads from the sysop's console until text has arrived (or a few seconds pass).
-std::string ReadConsoleUntil(int fd, const std::string& text) {
-  std::string seen;
-  for (int tries = 0; tries < 250 && seen.find(text) == std::string::npos; ++tries) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 20) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(n));
-  }
-  return seen;
-}
 
 TEST(StartupE2eTest, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
   for (int ending : {0, SIGTERM}) {

@@ -61,9 +61,8 @@ TEST(VisitE2eTest, FirstVisitCreatesTheBoardAndReadsIt) {
                 "Reading new message file...\r\n"
                 "Creating messages... Done!\r\n\r\n"
                 "Creating log... Done!\r\n\r\n"
-                "Reading assignment file...\r\n"
-                "\x1b[2J" +
-                A(12) + Centred("Wallnote 1.0r", 13) + "\r\n\r\n" + A(15) +
+                "Reading assignment file...\r\n" +
+                kAnsiClear + A(12) + Centred("Wallnote 1.0r", 13) + "\r\n\r\n" + A(15) +
                 "Press any key to continue...");
   door.Send("x");
   door.ReadUntil(MainPrompt(false));
@@ -196,7 +195,8 @@ TEST(VisitE2eTest, SysopGivesASlotToACallerWhoThenEditsIt) {
   door.Send("x");
   const std::string owned = "You own the following messages: 7";
   const std::string afterTitle = door.ReadUntil(MainPrompt(false));
-  EXPECT_TRUE(afterTitle.starts_with("\x1b[2J" + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
+  EXPECT_TRUE(
+      afterTitle.starts_with(kAnsiClear + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
       << afterTitle;
   TypeMessage(door, '7', {"Mine now"});
   door.Send("y");
@@ -228,7 +228,7 @@ TEST(VisitE2eTest, SysopReadsTheLogAndStartsANewOne) {
   EnterBoard(door, true);
   door.Send("l");
   std::string page = door.ReadUntil(kMorePrompt);
-  EXPECT_TRUE(page.starts_with("View Log\r\n\x1b[2J" + A(15) +
+  EXPECT_TRUE(page.starts_with("View Log\r\n" + kAnsiClear + A(15) +
                                "11-05-1993 @ 21:15:02 **** ENTERED: Caller 0\r\n"))
       << page;
   door.Send("n");

@@ -111,9 +111,9 @@ TEST_F(FilterListTest, SStopsTheList) {
 }
 
 TEST_F(FilterListTest, ViewFiltersShowsTheTitleThenTheList) {
-  const std::string title = "View Filters\r\n\r\n\x1b[2J" + Ansi(10, 0) + std::string(33, ' ') +
-                            "COLOR FILTERS\r\n" + Ansi(12, 0) + std::string(33, ' ') +
-                            std::string(13, '\xCD') + "\r\n";
+  const std::string title = "View Filters\r\n\r\n" + kAnsiClear + Ansi(10, 0) +
+                            std::string(33, ' ') + "COLOR FILTERS\r\n" + Ansi(12, 0) +
+                            std::string(33, ' ') + std::string(13, '\xCD') + "\r\n";
   door->filters.filters.resize(1);
   ViewFilters(*door);
   EXPECT_EQ(Sent(), title + Heading('A', "FIRE") + Sample(4, "FIRE") + Sample(12, "FIRE") +

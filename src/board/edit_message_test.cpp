@@ -140,6 +140,30 @@ TEST_F(EditMessageTest, SavesUpToMaxLinesWithTypedPipeCodesKept) {
   EXPECT_EQ(door->messageLines.size(), 3u);
 }
 
+// A caller's Left, Up, F1, Home and Delete keys ring the bell and leave no
+// byte in the message, whether the line brings them whole or byte by byte.
+TEST_F(EditMessageTest, CallerCursorAndFunctionKeysAreNeverStored) {
+  const std::string keys = "ab\x1b[D\x1b[A\x1bOP\x1b[1~\x1b[3~cd\r";
+  for (bool byteByByte : {false, true}) {
+    config.maxLines = 3;
+    MakeDoor();
+    devices.keys.Type("7");
+    if (byteByByte) {
+      devices.keys.Type(keys);
+    } else {
+      devices.keys.Caller(keys);
+    }
+    devices.keys.Caller("\r").Type("y");
+    EditMessage(*door);
+    EXPECT_EQ(Sent(), kCaller + "Edit Message 7\r\n" + Editor("3", 14) + Typed("ab\a\a\a\a\acd") +
+                          Typed("") + kSaveQuestion + "Yes\r\n\r\n" + "\r\n" + Ansi(10, 0) +
+                          "Saving Message 7... Saved!\r\n")
+        << byteByByte;
+    EXPECT_EQ(ReadFileBytes("wallnote.an7"), StoredMessage('7', "JOHN SMITH", "abcd|16\r\n"))
+        << byteByByte;
+  }
+}
+
 TEST_F(EditMessageTest, ColouringChoiceDecidesTheStoredLines) {
   const std::string promptEnd = "View Filters? " + Ansi(13, 0);
   struct Case {

@@ -57,6 +57,12 @@ void CallerStream::Detach() {
 
 void CallerStream::Queue(std::string_view bytes) {
   if (gone_ || out_.fd() < 0) return;
+  codec_.Encode(bytes, queue_);
+  if (queue_.size() >= kOutputLimit) Flush();
+}
+
+void CallerStream::QueueRaw(std::string_view bytes) {
+  if (gone_ || out_.fd() < 0) return;
   queue_ += bytes;
   if (queue_.size() >= kOutputLimit) Flush();
 }
@@ -122,7 +128,8 @@ bool CallerStream::DataWaiting() {
   if (HasReadAhead()) return true;
   if (gone_) throw HangUp();
   if (inFd_ < 0) return false;
-  return ReadReady(kReadPiece);
+  ReadReady(kReadPiece);
+  return HasReadAhead();
 }
 
 bool CallerStream::ReadArrived() {
@@ -131,7 +138,8 @@ bool CallerStream::ReadArrived() {
   if (inFd_ < 0) return false;
   // A hang-up the wait reported reads as an end of file or an error, which
   // counts as the caller gone as it does below.
-  return ReadOnce(kReadPiece);
+  ReadOnce(kReadPiece);
+  return HasReadAhead();
 }
 
 unsigned char CallerStream::ReadChar() {
@@ -144,29 +152,39 @@ void CallerStream::DropReceived() {
   readPosition_ = 0;
 }
 
-void CallerStream::DropAvailable() {
+std::string CallerStream::TakeArrived() {
+  std::string taken = received_.substr(readPosition_);
   DropReceived();
-  if (gone_ || inFd_ < 0) return;
+  if (gone_ || inFd_ < 0) return taken;
+  const auto takeBuffer = [&] {
+    taken += std::string_view(received_).substr(readPosition_);
+    DropReceived();
+  };
   int waiting = 0;
   if (ioctl(inFd_, FIONREAD, &waiting) != 0) {
     // How much is there cannot be asked: what reads without waiting goes,
     // within a bound, as a line that never stops sending must not keep the
     // door here.
-    std::size_t dropped = 0;
-    while (dropped < kDropLimit && ReadReady(kReadPiece)) {
-      dropped += received_.size();
-      DropReceived();
+    std::size_t read = 0;
+    while (read < kDropLimit) {
+      const std::size_t n = ReadReady(kReadPiece);
+      if (n == 0) break;
+      read += n;
+      takeBuffer();
     }
-    return;
+    return taken;
   }
   // Only what had arrived when the flush began is type-ahead; a key sent
-  // while it is being dropped answers the prompt that follows.
+  // while it is being taken answers the prompt that follows.
   std::size_t left = waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
-  while (left > 0 && ReadReady(std::min(left, kReadPiece))) {
-    left -= std::min(left, received_.size());
-    DropReceived();
+  while (left > 0) {
+    const std::size_t n = ReadReady(std::min(left, kReadPiece));
+    if (n == 0) break;
+    left -= std::min(left, n);
+    takeBuffer();
   }
   NoticeEnd();
+  return taken;
 }
 
 void CallerStream::NoticeEnd() {
@@ -188,30 +206,37 @@ void CallerStream::NoticeEnd() {
   }
 }
 
-bool CallerStream::ReadReady(std::size_t limit) {
+std::size_t CallerStream::ReadReady(std::size_t limit) {
   pollfd ready{inFd_, POLLIN, 0};
   const int result = poll(&ready, 1, 0);
   if (result < 0) {
-    if (errno == EINTR) return false;
+    if (errno == EINTR) return 0;
     Failed(errno);
   }
-  if (result == 0) return false;
+  if (result == 0) return 0;
   if ((ready.revents & POLLNVAL) != 0) Failed(EBADF);
   // A hang-up or an error with nothing left to read: the caller has gone.
   if ((ready.revents & POLLIN) == 0) Lost();
   return ReadOnce(limit);
 }
 
-bool CallerStream::ReadOnce(std::size_t limit) {
+std::size_t CallerStream::ReadOnce(std::size_t limit) {
   char buffer[kReadPiece];
   const ssize_t n = read(inFd_, buffer, std::min(limit, sizeof buffer));
   if (n > 0) {
-    received_.assign(buffer, static_cast<std::size_t>(n));
+    received_.erase(0, readPosition_);
     readPosition_ = 0;
-    return true;
+    std::string answers;
+    codec_.Decode(std::string_view(buffer, static_cast<std::size_t>(n)), received_, answers);
+    if (!answers.empty()) {
+      // A telnet client is answered at once, not when the door next writes.
+      QueueRaw(answers);
+      Flush();
+    }
+    return static_cast<std::size_t>(n);
   }
   if (n == 0) Lost();
-  if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return false;
+  if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return 0;
   Failed(errno);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/line_codec.h"
 #include "devices/non_blocking_writer.h"
 
 namespace wallnote {
@@ -17,7 +18,9 @@ namespace wallnote {
 // reset connection, a hang-up reported by poll, a stop signal during a
 // write) throws HangUp; from then on output is dropped and every read throws
 // HangUp again. A failure that means a mistake rather than a lost caller (a
-// bad descriptor) is FatalError.
+// bad descriptor) is FatalError. Both ways the bytes go through the line's
+// LineCodec: what the door queues is encoded, what arrives is decoded, and the
+// answers a telnet client gets are written at once.
 class CallerStream {
  public:
   CallerStream() = default;
@@ -31,30 +34,40 @@ class CallerStream {
   // Stops using the descriptors and drops both buffers.
   void Detach();
 
-  // Queues bytes; writes the queue when it reaches kOutputLimit.
+  // From now on the line speaks this way (a fresh codec, no bytes held).
+  void SetSpeech(LineSpeech speech) { codec_ = LineCodec(speech); }
+  const LineSpeech& speech() const { return codec_.speech(); }
+
+  // Queues the door's bytes in the line's form; writes the queue when it
+  // reaches kOutputLimit.
   void Queue(std::string_view bytes);
+  // Queues bytes exactly as given (a telnet offer).
+  void QueueRaw(std::string_view bytes);
   // Writes everything queued, waiting as long as the line needs.
   void Flush();
   // Writes what it can of the queue without ever throwing or waiting long:
   // for the way out, when nothing can be done about a stuck line.
   void FlushBestEffort() noexcept;
 
-  // True when a received byte is buffered or can be read without waiting.
+  // True when a received byte is buffered, or when one read that does not
+  // wait brought one (a read may bring only telnet commands).
   bool DataWaiting();
   // True when a received byte is buffered; no system call.
   bool HasReadAhead() const { return readPosition_ < received_.size(); }
   // After poll() reported the input ready: true when a byte is buffered,
-  // otherwise reads once without asking poll() again.
+  // otherwise reads once without asking poll() again (and then true only
+  // when the read brought a byte, not only telnet commands).
   bool ReadArrived();
   // The oldest buffered byte; only once DataWaiting, ReadArrived or
   // HasReadAhead has said that one is there.
   unsigned char ReadChar();
   // Drops the buffered bytes.
   void DropReceived();
-  // Drops the buffered bytes and reads and drops what had arrived when it
-  // started, for a descriptor the kernel cannot flush (a pipe or a socket);
-  // bytes that arrive meanwhile are kept for the next read.
-  void DropAvailable();
+  // Takes out and returns the buffered bytes and, read and decoded, what had
+  // arrived when it started: the caller's type-ahead, which the key decoder
+  // above must still see. Bytes that arrive meanwhile are kept for the next
+  // read; the other end having closed is a HangUp.
+  std::string TakeArrived();
   // From now on the caller counts as gone (a line found without a carrier):
   // both buffers are dropped and every read throws HangUp.
   void MarkGone();
@@ -62,11 +75,12 @@ class CallerStream {
   bool gone() const { return gone_; }
 
  private:
-  // Reads at most limit bytes once if poll() says it will not block; false
-  // when nothing came.
-  bool ReadReady(std::size_t limit);
-  // Reads at most limit bytes once; false when nothing came.
-  bool ReadOnce(std::size_t limit);
+  // Reads at most limit bytes once if poll() says it will not block;
+  // returns how many bytes were read.
+  std::size_t ReadReady(std::size_t limit);
+  // Reads at most limit bytes once and decodes them into the buffer;
+  // returns how many bytes were read.
+  std::size_t ReadOnce(std::size_t limit);
   // After the bytes that had arrived were dropped: throws HangUp when the
   // other end has closed, without reading anything that came since.
   void NoticeEnd();
@@ -81,6 +95,7 @@ class CallerStream {
   int inFd_ = -1;
   NonBlockingWriter out_;
   bool gone_ = false;
+  LineCodec codec_;
   std::string queue_;
   std::string received_;
   std::size_t readPosition_ = 0;

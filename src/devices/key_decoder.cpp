@@ -97,26 +97,6 @@ std::optional<int> TildeKey(std::string_view parameters) {
   return std::nullopt;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The character of a complete UTF-8 sequence, or nothing when it is an
-// overlong form, a surrogate or beyond U+10FFFF.
-std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  const std::size_t length = bytes.size();
-  char32_t c = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes) {
@@ -146,7 +126,7 @@ void KeyDecoder::Take(unsigned char byte) {
     }
     return;
   }
-  if (byte == kEscape || Utf8Length(byte) != 0) {
+  if (byte == kEscape || Utf8SequenceLength(byte) != 0) {
     held_ += static_cast<char>(byte);
   } else if (byte < 0x80) {
     keys_.emplace_back(1, static_cast<char>(byte));
@@ -210,7 +190,7 @@ void KeyDecoder::TakeInUtf8(unsigned char byte) {
     return;
   }
   held_ += static_cast<char>(byte);
-  if (held_.size() < Utf8Length(static_cast<unsigned char>(held_[0]))) return;
+  if (held_.size() < Utf8SequenceLength(static_cast<unsigned char>(held_[0]))) return;
   std::optional<char32_t> character = DecodeUtf8(held_);
   held_.clear();
   if (!character) return;

@@ -121,6 +121,9 @@ void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t 
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd_, TIOCMBIS, &lines);
   stream_.Attach(fd_, fd_);
+  const bool telnet = settings_.telnet.value_or(false);
+  stream_.SetSpeech({telnet, settings_.utf8});
+  if (telnet && settings_.offer) stream_.QueueRaw(TelnetDecoder::Offer());
 
   // A caller who hung up before the door started leaves a line that reads
   // nothing and never hangs up again; without a carrier to watch (CLOCAL)
@@ -166,12 +169,6 @@ void SerialLink::ApplySettings(int dataBits, int parity, std::int32_t baud, int 
   fd_ = -1;
   errno = err;
   ThrowErrno(ErrorLocation::kSerialOpen);
-}
-
-void SerialLink::FlushInput() {
-  if (fd_ < 0) return;
-  tcflush(fd_, TCIFLUSH);
-  stream_.DropReceived();
 }
 
 void SerialLink::ClosePort() {

@@ -42,14 +42,16 @@ bool CarrierAbsent(tcflag_t controlFlags, std::optional<int> modemLines);
 // never throws and never waits long for a line that does not drain.
 class SerialLink final : public Link {
  public:
-  explicit SerialLink(std::string devicePath) : devicePath_(std::move(devicePath)) {}
+  // The line speaks telnet only when the settings ask for it.
+  explicit SerialLink(std::string devicePath, LineSettings settings = {})
+      : devicePath_(std::move(devicePath)), settings_(settings) {}
   ~SerialLink() override { ClosePort(); }
   SerialLink(const SerialLink&) = delete;
   SerialLink& operator=(const SerialLink&) = delete;
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
   void SendString(std::string_view text) override { stream_.Queue(text); }
-  void FlushInput() override;
+  std::string FlushInput() override { return stream_.TakeArrived(); }
   bool DataWaiting() override { return stream_.DataWaiting(); }
   unsigned char ReadChar() override { return stream_.ReadChar(); }
   bool HasReadAhead() const override { return stream_.HasReadAhead(); }
@@ -66,6 +68,7 @@ class SerialLink final : public Link {
   void WaitForOutputToDrain() const;
 
   std::string devicePath_;
+  LineSettings settings_;
   int fd_ = -1;
   SavedTerminal saved_;
   CallerStream stream_;

@@ -21,17 +21,21 @@ namespace wallnote {
 // BBS, so input is read only once poll() says it is there, and output goes
 // through a private non-blocking WriteEnd. End of file, a broken pipe or a
 // hang-up throws HangUp.
+//
+// A socket on inFd (inetd, systemd's Accept=yes, socat without pty) is a
+// telnet client's connection, unless the settings say otherwise; OpenPort then
+// sends the telnet offer, and the line speaks telnet from then on.
 class StdioLink final : public Link {
  public:
-  explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO)
-      : inFd_(inFd), stream_(inFd, outFd) {}
+  explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO, LineSettings settings = {})
+      : inFd_(inFd), settings_(settings), stream_(inFd, outFd) {}
   ~StdioLink() override { ClosePort(); }
   StdioLink(const StdioLink&) = delete;
   StdioLink& operator=(const StdioLink&) = delete;
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
   void SendString(std::string_view text) override { stream_.Queue(text); }
-  void FlushInput() override;
+  std::string FlushInput() override { return stream_.TakeArrived(); }
   bool DataWaiting() override { return stream_.DataWaiting(); }
   unsigned char ReadChar() override { return stream_.ReadChar(); }
   bool HasReadAhead() const override { return stream_.HasReadAhead(); }
@@ -42,6 +46,8 @@ class StdioLink final : public Link {
 
  private:
   int inFd_;
+  LineSettings settings_;
+  bool opened_ = false;
   SavedTerminal saved_;
   CallerStream stream_;
 };

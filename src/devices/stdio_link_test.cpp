@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <termios.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 
 #include "platform/failures.h"
@@ -13,6 +15,8 @@
 
 namespace wallnote {
 namespace {
+
+using namespace std::string_literals;
 
 bool IsNonBlocking(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
 
@@ -72,7 +76,7 @@ TEST_F(StdioLinkOnPipesTest, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
 TEST_F(StdioLinkOnPipesTest, FlushInputDropsWhatIsWaitingNow) {
   WriteAll(fromCaller.writeEnd(), "typed ahead");
   ASSERT_TRUE(link.DataWaiting());
-  link.FlushInput();
+  EXPECT_EQ(link.FlushInput(), "typed ahead") << "what is dropped goes on to the key decoder";
   EXPECT_FALSE(link.DataWaiting());
   WriteAll(fromCaller.writeEnd(), "N");
   ASSERT_TRUE(link.DataWaiting());
@@ -204,7 +208,7 @@ TEST_F(StdioLinkOnPtyTest, FlushInputDropsWhatArrived) {
   link.OpenPort(1, 0, 8, 0, 38400, 0);
   WriteAll(pty.master(), "typed ahead");
   ASSERT_TRUE(WaitReadable(pty.slave()));
-  link.FlushInput();
+  EXPECT_EQ(link.FlushInput(), "typed ahead");
   EXPECT_FALSE(link.DataWaiting());
 }
 
@@ -249,6 +253,118 @@ TEST_F(StdioLinkOnPtyTest, ClosingTheFarEndIsAHangUp) {
   pty.CloseMaster();
   EXPECT_THROW(link.DataWaiting(), HangUp);
   EXPECT_NO_THROW(link.ClosePort());
+}
+
+// The caller on a socket, as inetd, systemd's Accept=yes or socat without
+// pty hand it over: a telnet client's connection.
+class StdioLinkOnSocketTest : public ::testing::Test {
+ protected:
+  StdioLinkOnSocketTest() {
+    signal(SIGPIPE, SIG_IGN);
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0) throw std::runtime_error("socketpair");
+  }
+  ~StdioLinkOnSocketTest() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  int door() const { return fds_[0]; }
+  int client() const { return fds_[1]; }
+  // What the client has received by now.
+  std::string Received() const {
+    WaitReadable(client());
+    return ReadNow(client());
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(StdioLinkOnSocketTest, OffersEchoAndSgaOnlyWhenItSpeaksTelnetAndReadsKeys) {
+  struct Case {
+    const char* name;
+    LineSettings settings;
+    std::string opening;
+  };
+  const Case cases[] = {
+      {"a socket, door mode", {}, "\xff\xfb\x01\xff\xfb\x03Hi\xff\xff\r\n"},
+      {"a socket, display mode", {std::nullopt, false, false}, "Hi\xff\xff\r\n"},
+      {"WALLNOTE_TELNET=0", {false, false, true}, "Hi\xff\r\n"},
+  };
+  for (const Case& c : cases) {
+    StdioLink link(door(), door(), c.settings);
+    link.OpenPort(1, 0, 8, 0, 38400, 3);
+    link.SendString("Hi\xff\r\n");
+    link.FlushOutput();
+    EXPECT_EQ(Received(), c.opening) << c.name;
+  }
+}
+
+TEST_F(StdioLinkOnSocketTest, TakesCommandsOutAndAnswersThemAtOnce) {
+  StdioLink link(door(), door());
+  link.OpenPort(1, 0, 8, 0, 38400, 3);
+  link.FlushOutput();
+  Received();
+  // A client's opening offers, a subnegotiation split across reads, IAC IAC.
+  WriteAll(client(),
+           "\xff\xfb\x1f\xff\xfb\x01\xff\xfd\x01"
+           "ab\xff\xfa\x18\x00xt"s);
+  std::string keys;
+  while (keys.size() < 2 && WaitReadable(link.InputFd())) {
+    if (link.ReadArrived()) {
+      while (link.HasReadAhead()) keys += static_cast<char>(link.ReadChar());
+    }
+  }
+  EXPECT_EQ(Received(), "\xff\xfe\x1f\xff\xfe\x01") << "answered without waiting for output";
+  WriteAll(client(),
+           "erm\xff\xf0"
+           "c\xff\xff\r\x00"s);
+  ASSERT_TRUE(WaitReadable(link.InputFd()));
+  while (link.DataWaiting()) keys += static_cast<char>(link.ReadChar());
+  EXPECT_EQ(keys, "abc\xff\r\x00"s);
+}
+
+// Type-ahead that is dropped still goes through the telnet decoder: the
+// client's offers in it are answered and none of its command bytes come
+// back as keys.
+TEST_F(StdioLinkOnSocketTest, DroppedTypeAheadIsDecodedAndAnswered) {
+  StdioLink link(door(), door());
+  link.OpenPort(1, 0, 8, 0, 38400, 3);
+  link.FlushOutput();
+  Received();
+  WriteAll(client(), "x\xff\xfb\x18y\xff\xfa\x1f\x00\x50"s);
+  ASSERT_TRUE(WaitReadable(link.InputFd()));
+  EXPECT_EQ(link.FlushInput(), "xy");
+  EXPECT_EQ(Received(), "\xff\xfe\x18");
+  WriteAll(client(), "\x00\x19\xff\xf0z"s);
+  ASSERT_TRUE(WaitReadable(link.InputFd()));
+  ASSERT_TRUE(link.DataWaiting());
+  EXPECT_EQ(link.ReadChar(), 'z') << "the end of the split subnegotiation is no key";
+}
+
+TEST_F(StdioLinkOnPipesTest, Utf8LineTranslatesBothWays) {
+  Pipe in;
+  Pipe out;
+  StdioLink utf8(in.readEnd(), out.writeEnd(), LineSettings{std::nullopt, true, true});
+  utf8.OpenPort(1, 0, 8, 0, 38400, 3);
+  utf8.SendString("\x82t\x82 \xcd\xff");
+  utf8.FlushOutput();
+  EXPECT_EQ(ReadNow(out.readEnd()), "\xc3\xa9t\xc3\xa9 \xe2\x95\x90\xc2\xa0")
+      << "no telnet on a pipe";
+  WriteAll(in.writeEnd(), "\xc3\xa9\xe2\x82\xac!");
+  std::string keys;
+  while (keys.size() < 3 && WaitReadable(in.readEnd())) {
+    while (utf8.DataWaiting()) keys += static_cast<char>(utf8.ReadChar());
+  }
+  EXPECT_EQ(keys, "\x82\x1a!");
+}
+
+TEST_F(StdioLinkOnPipesTest, TelnetOnAPipeWhenTheSettingSaysSo) {
+  Pipe in;
+  Pipe out;
+  StdioLink telnet(in.readEnd(), out.writeEnd(), LineSettings{true, false, true});
+  telnet.OpenPort(1, 0, 8, 0, 38400, 3);
+  telnet.FlushOutput();
+  EXPECT_EQ(ReadNow(out.readEnd()), "\xff\xfb\x01\xff\xfb\x03");
 }
 
 }  // namespace

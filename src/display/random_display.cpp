@@ -22,7 +22,7 @@ int DisplayPort(std::string_view commandLine) {
 void RunDisplayMode(Terminal& terminal, Link& link, Clock& clock, Random& random,
                     const std::string& commandLine) {
   const int port = DisplayPort(commandLine);
-  terminal.SetGraphicsMode(UpperCase(commandLine).find("/A") != std::string::npos ? 1 : 0);
+  terminal.SetGraphicsMode(HasWord(commandLine, "/A") ? 1 : 0);
   link.OpenPort(port, 0, 8, 0, 0, 3);
 
   random.Seed(static_cast<std::uint32_t>(SecondsSinceMidnight(clock.Now())));

@@ -7,7 +7,7 @@ namespace wallnote {
 
 ProgramMode ChooseMode(const std::string& commandLine) {
   if (commandLine.empty()) return ProgramMode::kUsage;
-  if (UpperCase(commandLine).find("/F") != std::string::npos) return ProgramMode::kDisplay;
+  if (HasWord(commandLine, "/F")) return ProgramMode::kDisplay;
   if (FileExists(commandLine)) return ProgramMode::kDoor;
   return ProgramMode::kUsage;
 }

@@ -9,7 +9,9 @@ namespace wallnote {
 enum class ProgramMode { kUsage, kDisplay, kDoor };
 
 // Door mode when the command line names a readable drop file, display mode
-// when it holds "/F" in any case (even beside a drop file), else the usage text.
+// when "/F" in either case is one of its blank-separated words (even beside a
+// drop file), else the usage text. "/F" inside a word (a path such as
+// /home/fred/DORINFO1.DEF) does not count.
 ProgramMode ChooseMode(const std::string& commandLine);
 
 // The usage text, one item per line, for the local screen only.

@@ -1,5 +1,7 @@
 #include "door/device_choice.h"
 
+#include "platform/number_text.h"
+
 namespace wallnote {
 namespace {
 
@@ -9,21 +11,39 @@ bool HasConsoleDevice(const DeviceSettings& settings) {
   return settings.console && !settings.console->empty();
 }
 
+std::optional<bool> TelnetSetting(const DeviceSettings& settings) {
+  if (settings.telnet == "1") return true;
+  if (settings.telnet == "0") return false;
+  return std::nullopt;
+}
+
+bool Utf8Setting(const DeviceSettings& settings) {
+  return settings.charset && UpperCase(*settings.charset) == "UTF-8";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
 
 DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
   DeviceChoice choice;
+  choice.telnet = TelnetSetting(settings);
+  choice.utf8 = Utf8Setting(settings);
   if (HasConsoleDevice(settings)) {
     choice.console = DeviceChoice::ConsoleKind::kDevice;
     choice.consolePath = *settings.console;
   }
   // A negative port names no device; it is as local as port 0.
-  if (port <= 0) return choice;
+  if (port <= 0) {
+    choice.telnet.reset();
+    choice.utf8 = false;
+    return choice;
+  }
   if (IsStdio(settings)) {
     choice.link = DeviceChoice::LinkKind::kStdio;
-    // The caller owns standard I/O; what only the local screen would show goes
-    // to standard error.
-    if (!HasConsoleDevice(settings)) choice.console = DeviceChoice::ConsoleKind::kStderr;
+    // The caller owns standard I/O, and standard error is no screen: a BBS
+    // may log it line by line.
+    if (!HasConsoleDevice(settings)) choice.console = DeviceChoice::ConsoleKind::kNone;
     return choice;
   }
   choice.link = DeviceChoice::LinkKind::kSerial;
@@ -42,6 +62,17 @@ DeviceChoice ChooseEarlyDevices(const DeviceSettings& settings) {
     choice.console = DeviceChoice::ConsoleKind::kStderr;
   }
   return choice;
+}
+
+std::optional<double> GraphicsSetting(const DeviceSettings& settings) {
+  if (!settings.graphics) return std::nullopt;
+  std::string_view text = *settings.graphics;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
+  return ReadNumber(text);
 }
 
 }  // namespace wallnote

@@ -8,6 +8,23 @@ namespace {
 using Link = DeviceChoice::LinkKind;
 using Con = DeviceChoice::ConsoleKind;
 
+DeviceSettings LinkAndConsole(std::optional<std::string> link,
+                              std::optional<std::string> console = std::nullopt) {
+  DeviceSettings settings;
+  settings.link = std::move(link);
+  settings.console = std::move(console);
+  return settings;
+}
+
+DeviceChoice Choice(Link link, std::string serialPath, Con console, std::string consolePath) {
+  DeviceChoice choice;
+  choice.link = link;
+  choice.serialPath = std::move(serialPath);
+  choice.console = console;
+  choice.consolePath = std::move(consolePath);
+  return choice;
+}
+
 TEST(DeviceChoiceTest, PortAndSettingsChooseTheDevices) {
   struct Case {
     int port;
@@ -15,24 +32,81 @@ TEST(DeviceChoiceTest, PortAndSettingsChooseTheDevices) {
     DeviceChoice expected;
   };
   const Case cases[] = {
-      {0, {}, {Link::kLocal, "", Con::kStdio, ""}},
-      {0, {"stdio", std::nullopt}, {Link::kLocal, "", Con::kStdio, ""}},
-      {0, {std::nullopt, "/dev/pts/9"}, {Link::kLocal, "", Con::kDevice, "/dev/pts/9"}},
-      {1, {}, {Link::kSerial, "/dev/ttyS0", Con::kStdio, ""}},
-      {4, {}, {Link::kSerial, "/dev/ttyS3", Con::kStdio, ""}},
-      {2, {"/dev/ttyUSB0", std::nullopt}, {Link::kSerial, "/dev/ttyUSB0", Con::kStdio, ""}},
-      {10, {"stdio", std::nullopt}, {Link::kStdio, "", Con::kStderr, ""}},
-      {1, {"stdio", "/dev/pts/3"}, {Link::kStdio, "", Con::kDevice, "/dev/pts/3"}},
-      {-3, {}, {Link::kLocal, "", Con::kStdio, ""}},
+      {0, {}, Choice(Link::kLocal, "", Con::kStdio, "")},
+      {0, LinkAndConsole("stdio"), Choice(Link::kLocal, "", Con::kStdio, "")},
+      {0, LinkAndConsole(std::nullopt, "/dev/pts/9"),
+       Choice(Link::kLocal, "", Con::kDevice, "/dev/pts/9")},
+      {1, {}, Choice(Link::kSerial, "/dev/ttyS0", Con::kStdio, "")},
+      {4, {}, Choice(Link::kSerial, "/dev/ttyS3", Con::kStdio, "")},
+      {2, LinkAndConsole("/dev/ttyUSB0"), Choice(Link::kSerial, "/dev/ttyUSB0", Con::kStdio, "")},
+      // Standard error is no local screen: a BBS may log it.
+      {10, LinkAndConsole("stdio"), Choice(Link::kStdio, "", Con::kNone, "")},
+      {1, LinkAndConsole("stdio", "/dev/pts/3"),
+       Choice(Link::kStdio, "", Con::kDevice, "/dev/pts/3")},
+      {-3, {}, Choice(Link::kLocal, "", Con::kStdio, "")},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseDevices(c.port, c.settings), c.expected) << c.port;
 }
 
 TEST(DeviceChoiceTest, EarlyConsoleAvoidsTheCallersStdio) {
   EXPECT_EQ(ChooseEarlyDevices({}).console, Con::kStdio);
-  EXPECT_EQ(ChooseEarlyDevices({"stdio", std::nullopt}).console, Con::kStderr);
-  EXPECT_EQ(ChooseEarlyDevices({"stdio", "/dev/tty1"}).console, Con::kDevice);
-  EXPECT_EQ(ChooseEarlyDevices({"stdio", "/dev/tty1"}).link, Link::kLocal);
+  EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio")).console, Con::kStderr);
+  EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio", "/dev/tty1")).console, Con::kDevice);
+  EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio", "/dev/tty1")).link, Link::kLocal);
+}
+
+TEST(DeviceChoiceTest, TelnetAndCharsetCountOnlyWithTheirListedValues) {
+  struct Case {
+    std::optional<std::string> telnet, charset;
+    std::optional<bool> expectedTelnet;
+    bool expectedUtf8;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt, false},
+      {"1", "utf-8", true, true},
+      {"0", "UTF-8", false, true},
+      {"", "Utf-8", std::nullopt, true},
+      {"yes", "cp437", std::nullopt, false},
+      {" 1", "utf8", std::nullopt, false},
+      {"10", "", std::nullopt, false},
+      {"1", "CP437", true, false},
+  };
+  for (const Case& c : cases) {
+    DeviceSettings settings = LinkAndConsole("stdio");
+    settings.telnet = c.telnet;
+    settings.charset = c.charset;
+    const DeviceChoice choice = ChooseDevices(1, settings);
+    EXPECT_EQ(choice.telnet, c.expectedTelnet) << c.telnet.value_or("unset");
+    EXPECT_EQ(choice.utf8, c.expectedUtf8) << c.charset.value_or("unset");
+    // A serial line speaks the same way when asked.
+    settings.link = "/dev/ttyUSB0";
+    EXPECT_EQ(ChooseDevices(1, settings).utf8, c.expectedUtf8);
+  }
+}
+
+TEST(DeviceChoiceTest, GraphicsSettingCountsWhenItStartsWithANumber) {
+  struct Case {
+    std::optional<std::string> value;
+    std::optional<double> mode;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt},
+      {"1", 1},
+      {"0", 0},
+      {" 1", 1},
+      {"1x", 1},
+      {"2.0", 2},
+      {"-1", -1},
+      {"", std::nullopt},
+      {"ansi", std::nullopt},
+      {"x1", std::nullopt},
+      {"-", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    DeviceSettings settings;
+    settings.graphics = c.value;
+    EXPECT_EQ(GraphicsSetting(settings), c.mode) << c.value.value_or("unset");
+  }
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ std::string TitleCase(std::string_view text) {
 }
 
 int ParsePortLine(std::string_view line) {
+  // "COM1 " is port 1: blanks and tabs after the port are not its last
+  // character.
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   if (!line.empty() && line[0] == 'C') {
     // Some Linux BBS software writes the caller's socket number here
     // ("COM10"), so every digit at the end counts, not only the last one.

@@ -36,9 +36,10 @@ TEST(DropFileTest, PortLineForms) {
     const char* line;
     int port;
   };
-  const Case cases[] = {{"COM0", 0},   {"COM1", 1},   {"1", 1}, {"com1", 0},
-                        {"COM10", 10}, {"COM2", 2},   {"3", 3}, {"COM", 0},
-                        {"", 0},       {"C255", 255}, {" 4", 4}};
+  const Case cases[] = {{"COM0", 0},   {"COM1", 1},     {"1", 1},        {"com1", 0},
+                        {"COM10", 10}, {"COM2", 2},     {"3", 3},        {"COM", 0},
+                        {"", 0},       {"C255", 255},   {" 4", 4},       {"COM1 ", 1},
+                        {"COM2\t", 2}, {"COM3 \t ", 3}, {"COM10  ", 10}, {"2 ", 2}};
   for (const Case& c : cases) EXPECT_EQ(ParsePortLine(c.line), c.port) << c.line;
 }
 

@@ -16,7 +16,7 @@
 namespace wallnote {
 namespace {
 
-const std::string kTitle = "\x1b[2J" + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
+const std::string kTitle = kAnsiClear + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
 const std::string kPressKey = Ansi(15, 0) + "Press any key to continue...";
 
 TEST(LogonTest, EmptyFolderCreatesTheBoard) {
@@ -32,7 +32,7 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
             "Creating log... Done!\r\n"
             "\r\n"
             "Reading assignment file...\r\n" +
-                kTitle + kPressKey + "\x1b[2J");
+                kTitle + kPressKey + kAnsiClear);
   EXPECT_EQ(ReadFileBytes("wallnote.asn"), AllAnyone());
   EXPECT_EQ(ReadFileBytes("wallnote.log"),
             kFixedStamp + "*** NEW LOG CREATED\r\n" + kFixedStamp + "**** ENTERED: JOHN SMITH\r\n");
@@ -59,7 +59,7 @@ TEST(LogonTest, ExistingBoardIsOnlyRead) {
   t.MakeDoor();
   t.devices.keys.Type("x");
   RunLogon(*t.door);
-  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
+  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + kAnsiClear)
       << "only one welcome file: none shown, nothing created";
   for (char id : kSlotIds) EXPECT_EQ(ReadFileBytes(MessageFileName(id)), "old\r\n") << id;
 }
@@ -72,7 +72,7 @@ TEST(LogonTest, MessageFilesMissingBesideAnAssignmentFileAreWrittenInTheInitialF
   t.MakeDoor();
   t.devices.keys.Type("x");
   RunLogon(*t.door);
-  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + "\x1b[2J")
+  EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + kPressKey + kAnsiClear)
       << "nothing is shown for them";
   EXPECT_EQ(ReadFileBytes("wallnote.an3"), "kept\r\n");
   for (char id : kSlotIds) {
@@ -129,7 +129,7 @@ TEST(LogonTest, WelcomeFileAndOwnedSlots) {
   RunLogon(*t.door);
   const std::string owned = "You own the following messages: 0";
   EXPECT_EQ(t.Sent(), "Reading assignment file...\r\n" + kTitle + "\x1b[1mcolour\r\n\r\n" +
-                          kPressKey + "\x1b[2J" + Ansi(15, 0) +
+                          kPressKey + kAnsiClear + Ansi(15, 0) +
                           std::string(static_cast<std::size_t>(CenteringCount(owned.size())), ' ') +
                           owned + "\r\n\r\n");
 }
@@ -142,7 +142,7 @@ TEST(LogonTest, SysopIsToldOfControlOnly) {
   t.MakeDoor();
   t.devices.keys.Type("x");
   RunLogon(*t.door);
-  EXPECT_TRUE(t.Sent().ends_with("\x1b[2J" + Ansi(15, 0) + std::string(24, ' ') +
+  EXPECT_TRUE(t.Sent().ends_with(kAnsiClear + Ansi(15, 0) + std::string(24, ' ') +
                                  "You have control over Wallnote.\r\n\r\n"));
 }
 

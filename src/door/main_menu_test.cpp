@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testing/caller_texts.h"
 #include "testing/door_fixture.h"
 
@@ -43,6 +46,44 @@ TEST(MainMenuTest, RefusedKeysRingAndEnterShowsThePromptAgain) {
   EXPECT_EQ(t.Sent(), CallerMenu() + MainPrompt(false) + "\a\a\a\a\a\a\a" + "\r\n" +
                           MainPrompt(false) + "Available Commands\r\n\r\n" + CallerMenu() +
                           MainPrompt(false) + "Quit from Wallnote\r\n");
+}
+
+// At the sysop's prompt an Up arrow must not start Assign Messages (its A),
+// nor F1 or a Linux console F1 anything else: each is one key, one bell.
+TEST(MainMenuTest, CallerEscapeSequencesRingOnceAndRunNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> bursts;
+    std::string bells;
+  };
+  const Case cases[] = {
+      {"arrows whole", {"\x1b[A", "\x1b[D"}, "\a\a"},
+      {"Up byte by byte", {"\x1b", "[", "A"}, "\a"},
+      {"F1 and Home", {"\x1bOP", "\x1b[1~"}, "\a\a"},
+      {"Linux console F1 byte by byte", {"\x1b", "[", "[", "A"}, "\a"},
+      {"modified arrow", {"\x1b[1;5", "A"}, "\a"},
+      {"lone ESC", {"\x1b", ""}, "\a"},
+      // The first key rings; the drop before the next wait falls inside the
+      // Up arrow, whose A arrives after it.
+      {"Up straddling a type-ahead drop", {"x\x1b[", "A"}, "\a"},
+  };
+  for (const Case& c : cases) {
+    DoorTest t;
+    t.caller.securityLevel = 100;
+    t.MakeDoor();
+    for (const std::string& burst : c.bursts) {
+      if (burst.empty()) {
+        t.devices.keys.Silence();
+      } else {
+        t.devices.keys.Caller(burst);
+      }
+    }
+    t.devices.keys.Type("q");
+    RunMainMenu(*t.door);
+    const std::string sent = t.Sent();
+    EXPECT_TRUE(sent.ends_with(MainPrompt(true) + c.bells + "Quit from Wallnote\r\n"))
+        << c.name << ": " << sent.substr(sent.size() - 40);
+  }
 }
 
 TEST(MainMenuTest, CommandsReturnToThePromptWithoutTheMenu) {

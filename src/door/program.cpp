@@ -45,12 +45,15 @@ class OwnedFd {
   int fd_ = -1;
 };
 
-std::unique_ptr<Link> MakeLink(const DeviceChoice& choice) {
+// The link for a choice; a visit that reads keys offers a telnet client
+// character-at-a-time with the door's own echo.
+std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
+  const LineSettings settings{choice.telnet, choice.utf8, readsKeys};
   switch (choice.link) {
     case DeviceChoice::LinkKind::kSerial:
-      return std::make_unique<SerialLink>(choice.serialPath);
+      return std::make_unique<SerialLink>(choice.serialPath, settings);
     case DeviceChoice::LinkKind::kStdio:
-      return std::make_unique<StdioLink>();
+      return std::make_unique<StdioLink>(STDIN_FILENO, STDOUT_FILENO, settings);
     case DeviceChoice::LinkKind::kLocal:
       break;
   }
@@ -77,6 +80,8 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
         return std::make_unique<NoConsole>();
       }
       return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
+    case DeviceChoice::ConsoleKind::kNone:
+      return std::make_unique<NoConsole>();
     case DeviceChoice::ConsoleKind::kStdio:
       break;
   }
@@ -94,7 +99,7 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor,
   OwnedFd consoleDevice;
   std::optional<FatalError> consoleFailure;
   std::unique_ptr<Console> console = MakeConsole(choice, keyboard, consoleDevice, consoleFailure);
-  std::unique_ptr<Link> link = MakeLink(choice);
+  std::unique_ptr<Link> link = MakeLink(choice, keyboard);
   PollKeyWait wait(*console, *link);
   Terminal terminal(*link, *console, wait);
   SystemClock clock;
@@ -200,6 +205,9 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
                             return kExitNormal;
                           });
   if (!caller) return status;
+  if (const std::optional<double> graphics = GraphicsSetting(settings)) {
+    caller->graphicsMode = *graphics;
+  }
   return RunGuarded(ChooseDevices(caller->comPort, settings), true, &*caller,
                     [&](Terminal& t, Link& l, Clock& c, Random& r) {
                       const VisitEnd end = RunDoorMode(t, l, c, r, *caller, pagePath);

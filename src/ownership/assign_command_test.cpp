@@ -113,8 +113,9 @@ TEST(AssignCommandTest, EachKindToOneSlotThenSave) {
       {"u  john smith \rj", UserQuestion("  john smith "), 'J', "UJOHN SMITH",
        "USER (JOHN SMITH) MESSAGE J"},
       {"u   \r1", UserQuestion("   "), '1', "U", "USER () MESSAGE 1"},
-      {"uO'Brien-2\x7f\r1", UserQuestion("O'Brien-2\x7f"), '1', "UO'BRIEN-2\x7f",
-       "USER (O'BRIEN-2\x7f) MESSAGE 1"},
+      {"uO'Brien-2\x7f"
+       "3\r1",
+       UserQuestion("O'Brien-2\b \b3"), '1', "UO'BRIEN-3", "USER (O'BRIEN-3) MESSAGE 1"},
   };
   for (const Case& c : cases) {
     DoorTest t;

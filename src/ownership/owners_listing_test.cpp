@@ -10,7 +10,7 @@ namespace wallnote {
 namespace {
 
 std::string Heading() {
-  return "Show Message Owners\r\n\x1b[2J" + Ansi(10, 0) + std::string(28, ' ') +
+  return "Show Message Owners\r\n" + kAnsiClear + Ansi(10, 0) + std::string(28, ' ') +
          "WALLNOTE MESSAGE OWNERS\r\n" + Ansi(12, 0) + std::string(28, ' ') +
          std::string(24, '\xCD') + "\r\n\r\n";
 }

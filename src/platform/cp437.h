@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,15 @@ std::string Cp437ToUtf8(std::string_view text);
 
 // Appends the UTF-8 form of one character (at most U+10FFFF) to out.
 void AppendUtf8(char32_t character, std::string& out);
+
+// How many bytes the UTF-8 sequence that starts with lead has: 2 to 4, or 0
+// for a byte that starts none (ASCII, a continuation byte, 0xC0, 0xC1 and
+// 0xF5 to 0xFF).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
+// The character of a complete UTF-8 sequence (as long as its lead byte says,
+// continuation bytes checked by the caller), or nothing for an overlong form,
+// a surrogate or a character beyond U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view bytes);
 
 }  // namespace wallnote

@@ -67,4 +67,17 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+bool HasWord(std::string_view text, std::string_view word) {
+  const std::string upper = UpperCase(text);
+  const std::string wanted = UpperCase(word);
+  std::size_t start = 0;
+  while (start <= upper.size()) {
+    std::size_t end = upper.find(' ', start);
+    if (end == std::string::npos) end = upper.size();
+    if (std::string_view(upper).substr(start, end - start) == wanted) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace wallnote

@@ -28,4 +28,8 @@ char ToUpper(char c);
 char ToLower(char c);
 std::string UpperCase(std::string_view text);
 
+// True when word, in either letter case, is one of text's blank-separated
+// words.
+bool HasWord(std::string_view text, std::string_view word);
+
 }  // namespace wallnote

@@ -17,7 +17,7 @@ TEST(HelpTest, MissingFileSaysSoWithoutAKeyWait) {
 }
 
 TEST(HelpTest, PagesWithAnEmptyLineBeforeEachPrompt) {
-  const std::string opening = "Help\r\n\x1b[2J" + Ansi(15, 0);
+  const std::string opening = "Help\r\n" + kAnsiClear + Ansi(15, 0);
   const std::string closing = Ansi(15, 0) + "Press any key to continue...\r\n";
   struct Case {
     std::string file;
@@ -56,7 +56,7 @@ TEST(HelpTest, LocalKeyEndsTheClosingWait) {
   WriteFileBytes("wallnote.hlp", "one line\r\n");
   t.devices.keys.Local(std::string("\0\x3b", 2));
   ShowHelp(door);
-  EXPECT_EQ(t.Sent(), "Help\r\n\x1b[2J" + Ansi(15, 0) + "one line\r\n" + Ansi(15, 0) +
+  EXPECT_EQ(t.Sent(), "Help\r\n" + kAnsiClear + Ansi(15, 0) + "one line\r\n" + Ansi(15, 0) +
                           "Press any key to continue...\r\n");
 }
 

@@ -18,7 +18,7 @@ std::string LogLines(int from, int to) {
   return text;
 }
 
-const std::string kOpening = "View Log\r\n\x1b[2J" + Ansi(15, 0);
+const std::string kOpening = "View Log\r\n" + kAnsiClear + Ansi(15, 0);
 const std::string kClosing = "\r\n" + Ansi(15, 0) + "Press any key to continue...\r\n";
 
 const std::string kResetQuestion =

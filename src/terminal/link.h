@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace wallnote {
@@ -21,8 +22,10 @@ class Link {
   // Queues every byte of text for the caller; it goes out at the next
   // FlushOutput or when the queue is full.
   virtual void SendString(std::string_view text) = 0;
-  // Discards every received byte not yet read.
-  virtual void FlushInput() = 0;
+  // Discards every received byte not yet read, and returns them (decoded as
+  // the line speaks), so that the terminal's key decoder sees where they
+  // leave a sequence under way.
+  virtual std::string FlushInput() = 0;
   // True when at least one received byte can be read without waiting.
   virtual bool DataWaiting() = 0;
   // Removes and returns the oldest received byte; call only once DataWaiting,

@@ -9,7 +9,7 @@ class LocalLink final : public Link {
  public:
   void OpenPort(int, int, int, int, std::int32_t, int) override {}
   void SendString(std::string_view) override {}
-  void FlushInput() override {}
+  std::string FlushInput() override { return {}; }
   bool DataWaiting() override { return false; }
   unsigned char ReadChar() override { return 0; }
   void ClosePort() override {}

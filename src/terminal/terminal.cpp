@@ -46,7 +46,9 @@ void Terminal::ClearScreen() {
   console_.Clear();
   atLineStart_ = true;
   if (graphicsMode_ == 1) {
-    link_.SendString("\x1b[2J");
+    // ESC [2J alone leaves the cursor where it was on most terminals; every
+    // screen after a clear is drawn from the top left.
+    link_.SendString("\x1b[2J\x1b[H");
   } else if (graphicsMode_ == 0) {
     link_.SendString("\r\n\r\n");
   }
@@ -103,15 +105,16 @@ void Terminal::LimitWaits(Clock& clock, const WaitLimits& limits) {
   limits_ = limits;
 }
 
-KeySource Terminal::AwaitInput() {
-  if (limitClock_ == nullptr) return wait_.WaitForInput(-1);
+KeySource Terminal::AwaitInput(int pauseMs) {
+  if (limitClock_ == nullptr) return wait_.WaitForInput(pauseMs);
   const WaitLimits::Step step = limits_.At(limitClock_->SteadyMs());
   if (step.reached) throw LimitReached(*step.reached);
   if (step.bells > 0) {
     for (int i = 0; i < step.bells; ++i) SendText(kBell);
     Flush();
   }
-  return wait_.WaitForInput(step.timeoutMs);
+  const bool pauseFirst = pauseMs >= 0 && (step.timeoutMs < 0 || pauseMs < step.timeoutMs);
+  return wait_.WaitForInput(pauseFirst ? pauseMs : step.timeoutMs);
 }
 
 std::string Terminal::NextKey() {
@@ -121,41 +124,50 @@ std::string Terminal::NextKey() {
     // What was read earlier and not handed out yet needs no wait. The local
     // keyboard still goes first: a key the sysop presses while a burst from
     // the caller is being taken comes before the rest of the burst.
-    if (console_.HasReadAhead() || link_.HasReadAhead()) {
+    if (console_.HasReadAhead() || link_.HasReadAhead() || callerKeys_.HasKey()) {
       if (std::optional<std::string> key = console_.ReadKey()) return *key;
-      if (std::optional<std::string> key = TakeLinkByte()) return *key;
+      if (std::optional<std::string> key = TakeCallerKey()) return *key;
     }
+    // A caller's escape sequence under way gets a short time for each of its
+    // next bytes; after that what came is a key of its own.
+    const int timeoutMs = callerKeys_.Pending() ? CallerKeyDecoder::kSequencePauseMs : -1;
     // Only the side the wait found ready is read.
-    switch (AwaitInput()) {
+    switch (AwaitInput(timeoutMs)) {
       case KeySource::kConsole:
         if (std::optional<std::string> key = console_.ReadKey()) return *key;
         break;
       case KeySource::kLink:
         if (link_.ReadArrived()) {
-          if (std::optional<std::string> key = TakeLinkByte()) return *key;
+          if (std::optional<std::string> key = TakeCallerKey()) return *key;
         }
         break;
       case KeySource::kTimeout:
+        // Whichever limit ended the wait, a sequence under way has waited
+        // long enough.
+        callerKeys_.Pause();
         break;
     }
   }
 }
 
-std::optional<std::string> Terminal::TakeLinkByte() {
-  while (link_.HasReadAhead()) {
-    const unsigned char c = link_.ReadChar();
-    const bool followsCr = lastLinkByteWasCr_;
-    lastLinkByteWasCr_ = c == '\r';
-    if (followsCr && (c == '\n' || c == '\0')) continue;
-    return std::string(1, static_cast<char>(c));
-  }
-  return std::nullopt;
+std::optional<std::string> Terminal::TakeCallerKey() {
+  // Bytes are decoded only until a key comes out, so a caller who never
+  // stops sending cannot keep the door here.
+  while (!callerKeys_.HasKey() && link_.HasReadAhead()) callerKeys_.Feed(link_.ReadChar());
+  return callerKeys_.Next();
+}
+
+void Terminal::DropTypeAhead() {
+  // The dropped bytes still go through the decoder, so that a sequence they
+  // start is dropped whole, its later bytes included.
+  callerKeys_.Feed(link_.FlushInput());
+  callerKeys_.DropKeys();
 }
 
 std::string Terminal::GetKey() {
   // Type-ahead goes before the prompt is written out, so a key sent after the
   // prompt has fully arrived is never lost.
-  link_.FlushInput();
+  DropTypeAhead();
   Flush();
   return NextKey();
 }
@@ -165,12 +177,13 @@ std::string Terminal::InputLine(int maxLen, InputMode mode) {
   // Type-ahead is dropped once, when the line starts. Characters that arrive
   // while the line is being typed (a telnet client or a paste sends several at
   // once) all belong to the line and are kept.
-  link_.FlushInput();
+  DropTypeAhead();
   for (;;) {
     Flush();
     std::string key = NextKey();
     const bool isCr = key == "\r";
-    const bool isBs = key == "\b";
+    // Most terminals send DEL for the Backspace key; it erases like BS.
+    const bool isBs = key == "\b" || key == "\x7f";
     bool inSet = false;
     if (key.size() == 1) {
       unsigned char c = static_cast<unsigned char>(key[0]);

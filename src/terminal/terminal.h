@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "terminal/caller_key_decoder.h"
 #include "terminal/console.h"
 #include "terminal/key_wait.h"
 #include "terminal/link.h"
@@ -43,8 +44,8 @@ class Terminal {
   void SendLine(std::string_view text);
   // Text with no line end.
   void SendText(std::string_view text);
-  // Clears the local screen; the caller gets ESC [2J (mode 1), CR LF CR LF
-  // (mode 0) or nothing.
+  // Clears the local screen; the caller gets ESC [2J ESC [H (mode 1), CR LF
+  // CR LF (mode 0) or nothing.
   void ClearScreen();
   // Sets the local colours and, in mode 1, sends the ANSI sequence every time.
   // A foreground outside 0-15 acts as 15, a background outside 0-7 as 0.
@@ -58,11 +59,13 @@ class Terminal {
   void DisplayFile(std::string_view baseName);
 
   // Drops the caller's type-ahead, writes the pending output and waits for the
-  // next key, local keyboard first. Never echoes, never times out.
+  // next key, local keyboard first. Never echoes, never times out. A caller's
+  // escape sequence is one kKeyWithoutCharacter.
   std::string GetKey();
   // Reads one edited line, ended by CR. Modes: plain and masked limit the
-  // length to maxLen; digits limits the typed number's value to maxLen. Every
-  // refused key rings the bell.
+  // length to maxLen; digits limits the typed number's value to maxLen. BS
+  // and DEL erase. Every refused key (a key without a character too) rings
+  // the bell.
   std::string InputLine(int maxLen, InputMode mode);
   // Waits for a key whose upper-case form is in allowed and returns that
   // upper-case byte; every other key rings the bell. Echoes nothing.
@@ -82,11 +85,15 @@ class Terminal {
  private:
   // The next key, without dropping type-ahead or flushing first.
   std::string NextKey();
-  // The oldest byte already read from the caller's line, less the second
-  // byte of a telnet Enter; nothing when no such byte is held.
-  std::optional<std::string> TakeLinkByte();
-  // Blocks until input may be there, for no longer than the limits allow.
-  KeySource AwaitInput();
+  // The next key made of bytes already read from the caller's line; nothing
+  // when they make none yet.
+  std::optional<std::string> TakeCallerKey();
+  // Drops the caller's type-ahead: what the line has received, and the keys
+  // and the sequence under way it makes.
+  void DropTypeAhead();
+  // Blocks until input may be there, for no longer than the limits allow
+  // nor, when pauseMs is not negative, pauseMs.
+  KeySource AwaitInput(int pauseMs);
 
   Link& link_;
   Console& console_;
@@ -97,9 +104,7 @@ class Terminal {
   // The limits on waiting; none without a clock.
   Clock* limitClock_ = nullptr;
   WaitLimits limits_;
-  // A telnet client sends Enter as CR LF or CR NUL; the second byte belongs to
-  // the Enter already taken and is dropped.
-  bool lastLinkByteWasCr_ = false;
+  CallerKeyDecoder callerKeys_;
 };
 
 }  // namespace wallnote

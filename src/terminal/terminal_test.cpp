@@ -49,7 +49,7 @@ TEST_F(TerminalTest, GraphicsModeDecidesWhatColourAndClearingSend) {
     std::string clear;
     bool colour;
   };
-  const Case cases[] = {{1, "\x1b[2J", true}, {0, "\r\n\r\n", false}, {2, "", false}};
+  const Case cases[] = {{1, kAnsiClear, true}, {0, "\r\n\r\n", false}, {2, "", false}};
   for (const Case& c : cases) {
     t.SetGraphicsMode(c.mode);
     t.ClearScreen();
@@ -134,17 +134,62 @@ TEST_F(TerminalTest, InputLinePlainLimitsLengthAndErases) {
   EXPECT_EQ(Sent(), "0123456789\a\b \b\r\n");
 }
 
-TEST_F(TerminalTest, InputLineRefusesControlKeysAndTakesDel) {
+// Where any key is taken, a caller's arrow is a key (other than S), and a
+// lone ESC stays the ESC key once nothing follows it.
+TEST_F(TerminalTest, GetKeyTakesACallerSequenceAsOneKey) {
+  d.keys.Caller("\x1b[A");
+  EXPECT_EQ(t.GetKey(), kKeyWithoutCharacter);
+  d.keys.Type("\x1b[11~");
+  EXPECT_EQ(t.GetKey(), kKeyWithoutCharacter);
+  d.keys.Caller("\x1b").Silence();
+  EXPECT_EQ(t.GetKey(), "\x1b");
+  // The local keyboard still goes first while a caller's sequence waits.
+  d.keys.Caller("\x1b[").Local("L").Caller("Bz");
+  EXPECT_EQ(t.GetKey(), "L");
+  EXPECT_EQ(t.GetKey(), "z") << "the sequence under way was type-ahead";
+}
+
+TEST_F(TerminalTest, InputLineRefusesControlKeysAndKeysWithoutACharacter) {
   d.keys.Caller("\b")
       .Caller("\x1b")
       .Caller("\t")
       .Caller("\n")
       .Local("\0;"s)
-      .Caller("\x7f")
+      .Caller("\x1b[A")
+      .Caller("\x1a")
       .Caller("\xff")
       .Caller("\r");
-  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\x7f\xff");
-  EXPECT_EQ(Sent(), "\a\a\a\a\a\x7f\xff\r\n");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\xff");
+  EXPECT_EQ(Sent(), "\a\a\a\a\a\a\a\xff\r\n");
+}
+
+// Most terminals send DEL for Backspace: it erases exactly as BS does, in
+// every mode, and rings the bell on an empty line.
+TEST_F(TerminalTest, InputLineDelErasesLikeBackspace) {
+  struct Case {
+    InputMode mode;
+    std::string keys;
+    std::string result;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {InputMode::kPlain, "Hello wurld\x7f\x7f\x7f\x7forld\r", "Hello world",
+       "Hello wurld\b \b\b \b\b \b\b \borld\r\n"},
+      {InputMode::kPlain,
+       "\x7f"
+       "a\x7f\x7f\r",
+       "", "\aa\b \b\a\r\n"},
+      {InputMode::kMasked, "secrex\x7ft\r", "secret", "\xfe\xfe\xfe\xfe\xfe\xfe\b \b\xfe\r\n"},
+      {InputMode::kDigits,
+       "26\x7f"
+       "5\r",
+       "25", "26\b \b5\r\n"},
+  };
+  for (const Case& c : cases) {
+    d.keys.Type(c.keys);
+    EXPECT_EQ(t.InputLine(c.mode == InputMode::kDigits ? 255 : 20, c.mode), c.result) << c.keys;
+    EXPECT_EQ(Sent(), c.sent) << c.keys;
+  }
 }
 
 TEST_F(TerminalTest, InputLineDigitsLimitsTheValue) {

@@ -92,4 +92,8 @@ struct OtherNode {
 // ANSI sequences as the caller receives them, for readable expectations.
 std::string Ansi(int fg, int bg);
 
+// An ANSI caller's clear screen: the screen cleared and the cursor at the top
+// left.
+inline const std::string kAnsiClear = "\x1b[2J\x1b[H";
+
 }  // namespace wallnote

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "terminal/link.h"
 
@@ -20,7 +21,7 @@ class MemoryLink final : public Link {
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
   void SendString(std::string_view text) override;
-  void FlushInput() override { received_.clear(); }
+  std::string FlushInput() override { return std::exchange(received_, {}); }
   bool DataWaiting() override { return !received_.empty(); }
   unsigned char ReadChar() override;
   void ClosePort() override { ++closeCount_; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wallnote {
+
+// The key a caller's escape sequence makes (an arrow, Home, Delete, a function
+// key), and a character the caller's line could not turn into a byte: it has
+// no character, so it is never stored, never one of a prompt's choices, and
+// counts as a key other than S where any key is taken. Two bytes, like the
+// local keyboard's keys without a character; no PC scan code is 0.
+inline const std::string kKeyWithoutCharacter("\0\0", 2);
+
+// Turns the bytes from the caller's line into the door's keys. An ordinary
+// byte is a one-byte key; the LF or NUL right after a CR is dropped, as a
+// telnet client sends Enter as CR LF or CR NUL. ESC followed by [ or O and a
+// complete sequence (parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F,
+// one final byte 0x40-0x7E; the Linux console's F keys ESC [ [ A to E too) is
+// one kKeyWithoutCharacter. A byte that cannot continue the sequence ends it
+// there and is a key of its own; ESC followed by anything but [ or O is the
+// ESC key, then that byte.
+//
+// The decoder never reads a clock: its owner waits kSequencePauseMs for each
+// next byte of a sequence under way and reports with Pause() that none came,
+// so its behaviour depends only on what it is fed.
+class CallerKeyDecoder {
+ public:
+  // How long a sequence's next byte may take; a serial line at 2400 bps
+  // brings them 4 ms apart.
+  static constexpr int kSequencePauseMs = 150;
+
+  void Feed(unsigned char byte);
+  void Feed(std::string_view bytes);
+  // Nothing more arrived within kSequencePauseMs: a lone ESC becomes the ESC
+  // key, a sequence cut short one kKeyWithoutCharacter.
+  void Pause();
+  // True while a sequence is under way.
+  bool Pending() const { return state_ != State::kGround; }
+  bool HasKey() const { return !keys_.empty(); }
+  // The oldest decoded key not yet taken.
+  std::optional<std::string> Next();
+  // The caller's type-ahead is dropped: every key decoded and not yet taken
+  // goes, and so does the sequence under way, whatever bytes of it arrive
+  // later. A CR just dropped still takes the LF or NUL that follows it.
+  void DropKeys();
+
+ private:
+  enum class State { kGround, kEscape, kIntroduced, kParameters, kIntermediates, kLinuxFKey };
+
+  void TakeInSequence(unsigned char byte);
+  // The sequence under way is over; it makes a key unless it was dropped.
+  void EndSequence(std::string key);
+  void Push(std::string key);
+
+  State state_ = State::kGround;
+  bool afterCr_ = false;
+  bool droppingSequence_ = false;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace wallnote

@@ -1,0 +1,164 @@
+#include "terminal/caller_key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wallnote {
+namespace {
+
+// In a script, kPause stands for kSequencePauseMs without a byte and kDrop for
+// the caller's type-ahead being dropped; any other step is bytes as they
+// arrived in one read.
+const std::string kPause = "<pause>";
+const std::string kDrop = "<drop>";
+const std::string& kNone = kKeyWithoutCharacter;
+
+std::vector<std::string> Decode(const std::vector<std::string>& script) {
+  CallerKeyDecoder decoder;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const std::string& step = script[i];
+    if (step == kPause) {
+      decoder.Pause();
+    } else if (step == kDrop) {
+      decoder.DropKeys();
+    } else {
+      decoder.Feed(step);
+    }
+    // Keys come out before the next step, unless that step drops them.
+    if (step == kDrop || (i + 1 < script.size() && script[i + 1] == kDrop)) continue;
+    while (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
+  }
+  return keys;
+}
+
+// Feeds the script one byte per read, as a slow serial line delivers it.
+std::vector<std::string> DecodeByteByByte(const std::string& bytes) {
+  std::vector<std::string> script;
+  for (char c : bytes) script.emplace_back(1, c);
+  return Decode(script);
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> script;
+  std::vector<std::string> keys;
+};
+
+void ExpectKeys(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.script), c.keys) << c.name;
+}
+
+TEST(CallerKeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
+  ExpectKeys({
+      {"letters", {"aZ1 "}, {"a", "Z", "1", " "}},
+      {"BS and DEL as they are", {"\b\x7f"}, {"\b", "\x7f"}},
+      {"upper half", {"\x82\xff"}, {"\x82", "\xff"}},
+      {"NUL alone", {std::string("\0", 1)}, {std::string("\0", 1)}},
+  });
+}
+
+TEST(CallerKeyDecoderTest, EnterIsOneKeyWhateverFollowsTheCr) {
+  ExpectKeys({
+      {"CR", {"\r"}, {"\r"}},
+      {"CR LF", {"\r\n"}, {"\r"}},
+      {"CR NUL", {std::string("\r\0", 2)}, {"\r"}},
+      {"split across reads", {"\r", "\n", "a"}, {"\r", "a"}},
+      {"LF alone is a key", {"\n"}, {"\n"}},
+      {"two Enters", {"\r\r\n"}, {"\r", "\r"}},
+      {"LF after a CR that was dropped", {"a\r", kDrop, "\nb"}, {"b"}},
+  });
+}
+
+TEST(CallerKeyDecoderTest, AnEscapeSequenceIsOneKeyWithoutACharacter) {
+  ExpectKeys({
+      {"arrows", {"\x1b[A\x1b[D"}, {kNone, kNone}},
+      {"SS3 function key", {"\x1bOP"}, {kNone}},
+      {"VT function key", {"\x1b[11~"}, {kNone}},
+      {"delete", {"\x1b[3~"}, {kNone}},
+      {"modifier", {"\x1b[1;5C"}, {kNone}},
+      {"intermediate byte", {"\x1b[1 q"}, {kNone}},
+      {"Linux console F1", {"\x1b[[A"}, {kNone}},
+      {"then a letter", {"\x1b[Ax"}, {kNone, "x"}},
+      {"editor keys in a row",
+       {"ab\x1b[D\x1b[A\x1bOP\x1b[1~\x1b[3~cd"},
+       {"a", "b", kNone, kNone, kNone, kNone, kNone, "c", "d"}},
+  });
+}
+
+TEST(CallerKeyDecoderTest, SequencesSplitAcrossReadsStayWhole) {
+  struct ByteCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const ByteCase cases[] = {
+      {"up", "\x1b[A", {kNone}},
+      {"function key", "\x1b[11~", {kNone}},
+      {"SS3", "\x1bOP", {kNone}},
+      {"Linux F5", "\x1b[[E", {kNone}},
+      {"between letters", "a\x1b[1;2Bz", {"a", kNone, "z"}},
+  };
+  for (const ByteCase& c : cases) EXPECT_EQ(DecodeByteByByte(c.bytes), c.keys) << c.name;
+}
+
+TEST(CallerKeyDecoderTest, APauseEndsWhatIsUnderWay) {
+  ExpectKeys({
+      {"lone ESC", {"\x1b", kPause}, {"\x1b"}},
+      {"ESC before the pause is held", {"\x1b"}, {}},
+      {"ESC then a late bracket", {"\x1b", kPause, "[A"}, {"\x1b", "[", "A"}},
+      {"sequence cut short", {"\x1b[1", kPause, "~"}, {kNone, "~"}},
+      {"pause with nothing under way", {kPause, "a"}, {"a"}},
+  });
+}
+
+TEST(CallerKeyDecoderTest, AnImpossibleByteEndsTheSequenceAndIsAKey) {
+  ExpectKeys({
+      {"ESC then a letter", {"\x1bx"}, {"\x1b", "x"}},
+      {"two ESCs", {"\x1b\x1b[A"}, {"\x1b", kNone}},
+      {"CR inside", {"\x1b[1\r"}, {kNone, "\r"}},
+      {"ESC inside", {"\x1b[1\x1b[B"}, {kNone, kNone}},
+      {"upper-half byte", {"\x1b[\x82"}, {kNone, "\x82"}},
+      {"parameter after intermediate", {"\x1b[ 1"}, {kNone, "1"}},
+      {"Linux F key cut by a digit", {"\x1b[[1"}, {kNone, "1"}},
+      {"DEL", {"\x1b[\x7f"}, {kNone, "\x7f"}},
+  });
+}
+
+TEST(CallerKeyDecoderTest, DroppedTypeAheadTakesTheWholeSequenceUnderWay) {
+  ExpectKeys({
+      {"decoded keys go", {"abc", kDrop, "d"}, {"d"}},
+      {"Up straddling the drop", {"\x1b[", kDrop, "A"}, {}},
+      {"a key after the straddling sequence", {"\x1b[", kDrop, "A", "e"}, {"e"}},
+      {"sequence tail over several reads", {"\x1b", kDrop, "[", "1", "1", "~x"}, {"x"}},
+      {"lone ESC dropped, later letter kept", {"\x1b", kDrop, "x"}, {"x"}},
+      {"cut off after the drop keeps its byte", {"\x1b[", kDrop, "\r"}, {"\r"}},
+      {"timed out after the drop", {"\x1b[1", kDrop, kPause, "q"}, {"q"}},
+  });
+  // Keys decoded and partly taken: the rest go.
+  CallerKeyDecoder decoder;
+  decoder.Feed("xyz\x1b[");
+  EXPECT_EQ(decoder.Next(), "x");
+  decoder.DropKeys();
+  decoder.Feed("Bq");
+  EXPECT_EQ(decoder.Next(), "q");
+  EXPECT_FALSE(decoder.Next());
+}
+
+TEST(CallerKeyDecoderTest, PendingOnlyWhileASequenceIsUnderWay) {
+  CallerKeyDecoder decoder;
+  EXPECT_FALSE(decoder.Pending());
+  decoder.Feed("\x1b");
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("[1;");
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Feed("5A");
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_TRUE(decoder.HasKey());
+}
+
+}  // namespace
+}  // namespace wallnote

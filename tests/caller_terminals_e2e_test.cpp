@@ -1,0 +1,202 @@
+// The real door binary with the terminals and hand-overs callers use today:
+// a telnet client on a TCP socket, arrow keys arriving byte by byte, a
+// UTF-8 terminal, a drop file in a folder whose name starts with f, and a
+// BBS that logs its doors' standard error.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "door_process.h"
+#include "testing/board_files.h"
+#include "testing/caller_texts.h"
+#include "testing/fakes.h"
+#include "testing/test_terminals.h"
+
+namespace wallnote {
+namespace {
+
+using namespace std::string_literals;
+
+std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
+
+// A board whose every slot anyone may edit, and a caller at level 10 (or the
+// sysop at 100) on COM1.
+void WriteBoard(int level, const std::string& dropFile = "DORINFO1.DEF") {
+  WriteDropFile(dropFile, "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, level);
+  WriteFileBytes("wallnote.cfg", kTestConfig);
+  WriteFileBytes("wallnote.asn", AllAnyone());
+}
+
+const std::string kLinePrompt = A(13) + ":" + A(15);
+
+// Every telnet command of three bytes in what the caller received, in order.
+std::string TelnetCommands(const std::string& received) {
+  std::string commands;
+  for (std::size_t at = received.find('\xff'); at != std::string::npos;
+       at = received.find('\xff', at + 3)) {
+    commands += received.substr(at, 3);
+  }
+  return commands;
+}
+
+// inetd, systemd's Accept=yes or socat without pty hand the door a TCP
+// socket with a telnet client at the far end.
+TEST(CallerTerminalsE2eTest, TelnetClientOnATcpSocket) {
+  ScopedTempDir dir;
+  WriteBoard(10);
+  DoorProcess door(CallerLine::kTcpSocket, {"DORINFO1.DEF"});
+  // A Linux telnet client's opening: DO SGA, WILL TTYPE, WILL NAWS, and DO
+  // ECHO as the answer to the door's offer.
+  door.Send("\xff\xfd\x03\xff\xfb\x18\xff\xfb\x1f\xff\xfd\x01");
+  const std::string refusals = "\xff\xfe\x18\xff\xfe\x1f";
+  std::string seen = door.ReadUntil("Press any key to continue...");
+  if (seen.find(refusals) == std::string::npos) seen += door.ReadUntil(refusals);
+  EXPECT_TRUE(seen.starts_with("\xff\xfb\x01\xff\xfb\x03\r\n\r\n")) << seen;
+  EXPECT_EQ(TelnetCommands(seen), "\xff\xfb\x01\xff\xfb\x03" + refusals)
+      << "only the offer and the refusals; no answer to an answer";
+
+  door.Send("x");
+  door.ReadUntil(MainPrompt(false));
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("1");
+  door.ReadUntil(kLinePrompt);
+  // A typed 255 (IAC IAC), a terminal-type subnegotiation in the middle of
+  // the line, and Enter as CR NUL.
+  door.Send(
+      "a\xff\xff"
+      "b\xff\xfa\x18\x00xterm\xff\xf0"
+      "c\r\0"s);
+  EXPECT_EQ(door.ReadUntil(kLinePrompt),
+            "a\xff\xff"
+            "bc\r\n" +
+                kLinePrompt);
+  door.Send("\r\0"s);
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  // With no colour filters there is no colour choice: Yes saves.
+  door.Send("\r\0"s);
+  EXPECT_TRUE(door.ReadUntil(MainPrompt(false)).ends_with("Saved!\r\n" + MainPrompt(false)));
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("1");
+  EXPECT_NE(door.ReadUntil(MainPrompt(false))
+                .find("a\xff\xff"
+                      "bc"),
+            std::string::npos)
+      << "the 255 of the message goes out doubled";
+  door.Send("q");
+  EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+  EXPECT_EQ(door.Wait(), 0);
+  const std::string stored = ReadFileBytes("wallnote.an1");
+  EXPECT_NE(stored.find("a\xff"
+                        "bc|16\r\n"),
+            std::string::npos)
+      << stored;
+  EXPECT_EQ(stored.find("xterm"), std::string::npos);
+  EXPECT_EQ(door.ConsoleOutput(), "");
+}
+
+// Arrow and function keys whose bytes arrive one by one, as a slow serial
+// line brings them, must not start Assign Messages (the A of ESC [ A) or
+// anything else at the sysop's prompt: each is one refused key.
+TEST(CallerTerminalsE2eTest, ArrowsByteByByteAtTheSysopsPromptRunNothing) {
+  ScopedTempDir dir;
+  WriteBoard(100);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(MainPrompt(true));
+  for (const std::string keys : {"\x1b[A", "\x1bOP", "\x1b[11~", "\x1b[[A"}) {
+    for (char byte : keys) {
+      door.Send(std::string(1, byte));
+      // Well within the time a sequence's next byte may take.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(door.ReadUntil("\a"), "\a");
+  }
+  door.Send("q");
+  EXPECT_TRUE(door.ReadToEnd().starts_with("Quit from Wallnote\r\n"));
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+// The caller's Up arrow is cut by the type-ahead drop before the next wait:
+// ESC [ has arrived, the A comes after. The whole sequence goes.
+TEST(CallerTerminalsE2eTest, AnUpArrowStraddlingATypeAheadDropRunsNoCommand) {
+  ScopedTempDir dir;
+  WriteBoard(100);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(MainPrompt(true));
+  door.Send("x\x1b[");
+  // The bell goes out after the drop of what followed the x.
+  EXPECT_EQ(door.ReadUntil("\a"), "\a");
+  door.Send("A");
+  door.Send("q");
+  const std::string rest = door.ReadToEnd();
+  EXPECT_TRUE(rest.starts_with("Quit from Wallnote\r\n")) << rest;
+  EXPECT_EQ(rest.find("Assign"), std::string::npos);
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+// "/F" inside a path is no display mode, and a BBS that logs its doors'
+// standard error line by line finds nothing of the visit there.
+TEST(CallerTerminalsE2eTest, DropFileUnderAFolderNamedFredAndQuietStandardError) {
+  ScopedTempDir dir;
+  ASSERT_EQ(mkdir("fred", 0700), 0);
+  WriteBoard(10, "fred/DORINFO1.DEF");
+  WriteFileBytes("wallnote.an3", "\r\nthree\r\n");
+  DoorProcess door(CallerLine::kStdioPty, {dir.path() + "/fred/DORINFO1.DEF"});
+  EXPECT_NE(door.ReadUntil("Press any key to continue...").find("Reading Configuration..."),
+            std::string::npos);
+  door.Send("x");
+  door.ReadUntil(MainPrompt(false));
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("3");
+  door.ReadUntil(MainPrompt(false));
+  door.Send("q");
+  EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to The Lakeside BBS...\r\n"));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(door.ConsoleOutput(), "") << "standard error stays empty";
+}
+
+// A caller with a UTF-8 terminal and no BBS in between types accented
+// letters and reads them back; the board stores code page 437.
+TEST(CallerTerminalsE2eTest, Utf8CallerTypesEteAndReadsItBack) {
+  ScopedTempDir dir;
+  WriteBoard(10);
+  DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {{"WALLNOTE_CHARSET", "utf-8"}});
+  door.ReadUntil("Press any key to continue...");
+  door.Send("x");
+  door.ReadUntil(MainPrompt(false));
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("1");
+  door.ReadUntil(kLinePrompt);
+  // A euro sign has no code page 437 byte: one bell, nothing stored.
+  door.Send("\xc3\xa9t\xc3\xa9\xe2\x82\xac\r");
+  EXPECT_EQ(door.ReadUntil(kLinePrompt), "\xc3\xa9t\xc3\xa9\a\r\n" + kLinePrompt);
+  door.Send("\r");
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+  door.Send("\r");
+  EXPECT_TRUE(door.ReadUntil(MainPrompt(false)).ends_with("Saved!\r\n" + MainPrompt(false)));
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send("1");
+  const std::string shown = door.ReadUntil(MainPrompt(false));
+  EXPECT_NE(shown.find("\xc3\xa9t\xc3\xa9"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\xe2\x95\x90\xe2\x95\x90"), std::string::npos) << "the rule as UTF-8";
+  EXPECT_EQ(shown.find('\xcd'), std::string::npos) << "no code page 437 byte reaches the caller";
+  door.Send("q");
+  door.ReadToEnd();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_NE(ReadFileBytes("wallnote.an1").find("\x82t\x82|16\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wallnote
