@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +197,48 @@ TEST(CallerTerminalsE2eTest, Utf8CallerTypesEteAndReadsItBack) {
   door.ReadToEnd();
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_NE(ReadFileBytes("wallnote.an1").find("\x82t\x82|16\r\n"), std::string::npos);
+}
+
+// The wrapper of the socket recipes: each connection gets a drop file of its
+// own for a Guest at level 0, in a folder that is gone when the visit ends.
+TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
+  ScopedTempDir dir;
+  ASSERT_EQ(mkdir("board", 0700), 0);
+  ASSERT_EQ(mkdir("tmp", 0700), 0);
+  WriteFileBytes("board/wallnote.cfg", kTestConfig);
+  WriteFileBytes("board/wallnote.asn", AllAnyone());
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string name;
+    bool sysop;
+  };
+  const Case cases[] = {
+      {{}, "Guest", false},
+      {{{"WALLNOTE_DIRECT_NAME", "Mary Jane Doe\r\nX"}, {"WALLNOTE_DIRECT_LEVEL", "100"}},
+       "Mary Jane DoeX",
+       true},
+      {{{"WALLNOTE_DIRECT_LEVEL", "100; rm -rf /"}}, "Guest", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> env = c.env;
+    env.emplace_back("WALLNOTE_BOARD", dir.path() + "/board");
+    env.emplace_back("TMPDIR", dir.path() + "/tmp");
+    DoorProcess door(CallerLine::kTcpSocket, {}, env, nullptr, false, WALLNOTE_DIRECT);
+    EXPECT_TRUE(
+        door.ReadUntil("Press any key to continue...").starts_with("\xff\xfb\x01\xff\xfb\x03"));
+    const std::vector<std::filesystem::path> folders(std::filesystem::directory_iterator("tmp"),
+                                                     std::filesystem::directory_iterator());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(std::filesystem::status(folders[0]).permissions(), std::filesystem::perms::owner_all);
+    door.Send("x");
+    door.ReadUntil(MainPrompt(c.sysop));
+    door.Send("q");
+    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to Wallnote...\r\n"));
+    EXPECT_EQ(door.Wait(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the drop-file folder is removed";
+    EXPECT_TRUE(ReadFileBytes("board/wallnote.log").ends_with(" ***** EXITED: " + c.name + "\r\n"))
+        << c.name;
+  }
 }
 
 }  // namespace
