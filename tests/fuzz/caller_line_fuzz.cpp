@@ -1,0 +1,82 @@
+// The caller's bytes in any order and any split, through the line's decoding
+// (telnet, UTF-8, both or neither) and the terminal's key decoder: the split
+// never changes the keys or the telnet answers, every key is one byte or
+// one key without a character, no answer is given twice, and a pause with
+// the line quiet leaves no sequence under way.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devices/line_codec.h"
+#include "fuzz_folder.h"
+#include "terminal/caller_key_decoder.h"
+
+namespace {
+
+struct Result {
+  std::vector<std::string> keys;
+  std::string answers;
+};
+
+void TakeKeys(wallnote::CallerKeyDecoder& decoder, Result& result) {
+  while (std::optional<std::string> key = decoder.Next()) {
+    if (key->size() != 1 && *key != wallnote::kKeyWithoutCharacter) {
+      wallnote::fuzz::Fail("a key that is neither a byte nor a key without a character");
+    }
+    result.keys.push_back(std::move(*key));
+  }
+}
+
+// Decodes bytes in pieces whose lengths the seed picks (everything at once
+// for seed 0), then reports a pause.
+Result Decode(wallnote::LineSpeech speech, const std::string& bytes, std::size_t seed) {
+  wallnote::LineCodec codec(speech);
+  wallnote::CallerKeyDecoder keys;
+  Result result;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t length = seed == 0 ? bytes.size() : 1 + seed % 7;
+    seed = seed == 0 ? 0 : seed / 7 + length * 2654435761u;
+    std::string data;
+    codec.Decode(std::string_view(bytes).substr(at, length), data, result.answers);
+    at += length;
+    keys.Feed(data);
+    TakeKeys(keys, result);
+  }
+  keys.Pause();
+  if (keys.Pending()) wallnote::fuzz::Fail("a sequence under way after a pause");
+  TakeKeys(keys, result);
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::uint8_t kind = input.ConsumeIntegral<std::uint8_t>();
+  const wallnote::LineSpeech speech{(kind & 1) != 0, (kind & 2) != 0};
+  const std::size_t seed = input.ConsumeIntegral<std::uint32_t>() | 1u;
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+  const Result whole = Decode(speech, bytes, 0);
+  const Result pieces = Decode(speech, bytes, seed);
+  if (pieces.keys != whole.keys)
+    wallnote::fuzz::Fail("the keys depend on how the bytes were split");
+  if (pieces.answers != whole.answers) {
+    wallnote::fuzz::Fail("the telnet answers depend on how the bytes were split");
+  }
+  if (whole.answers.size() % 3 != 0)
+    wallnote::fuzz::Fail("a telnet answer that is not three bytes");
+  std::set<std::string> answers;
+  for (std::size_t i = 0; i < whole.answers.size(); i += 3) {
+    if (!answers.insert(whole.answers.substr(i, 3)).second) {
+      wallnote::fuzz::Fail("the same telnet answer twice");
+    }
+  }
+  if (!speech.telnet && !whole.answers.empty()) wallnote::fuzz::Fail("answers on a plain line");
+  return 0;
+}
