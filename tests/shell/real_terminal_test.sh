@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The door in real terminals, read off the screen as a person sees it.
+#
+# 1. A telnet caller: a real telnet server (inetutils telnetd, -E running the
+#    wallnote-door wrapper on a cooked pseudo-terminal) behind socat on a
+#    loopback port chosen at run time, and a real telnet client inside tmux
+#    (80x25), typed at with send-keys and read with capture-pane: the title,
+#    the menu with its rule, reading a message, editing one with Backspace,
+#    quitting. tmux keeps only UTF-8 on its screen, so the door speaks UTF-8
+#    to this caller (WALLNOTE_CHARSET=utf-8).
+# 2. The sysop's local visit inside tmux: the UTF-8 box-drawing rule on the
+#    screen and the terminal's stty settings the same before and after.
+#
+#   tests/shell/real_terminal_test.sh [BUILD_FOLDER]   (default: build)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+telnetd=$(command -v telnetd || echo /usr/sbin/telnetd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/wallnote-terminal-XXXXXX")
+tmux_socket=$work/tmux
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+socat_pid=
+cleanup() {
+  tmux -S "$tmux_socket" kill-server 2>/dev/null || true
+  [ -z "$socat_pid" ] || kill "$socat_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "real terminal test: $1" >&2
+  echo "--- the screen:" >&2
+  screen >&2 || true
+  exit 1
+}
+screen() { tmux -S "$tmux_socket" capture-pane -p -J -t door; }
+keys() { tmux -S "$tmux_socket" send-keys -t door "$@"; }
+# Waits until the screen shows text (a fixed string).
+see() {
+  for ((i = 0; i < 500; i++)); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.02
+  done
+  fail "the screen never showed \"$1\""
+}
+# Waits until the screen's last line that is not empty matches a pattern
+# (grep -E): the door is then waiting there. A key is typed only then, since
+# the door drops keys typed ahead of a wait.
+at_end() {
+  for ((i = 0; i < 500; i++)); do
+    screen | sed 's/[[:space:]]*$//' | grep -v '^$' | tail -n 1 | grep -qE -- "$1" && return 0
+    sleep 0.02
+  done
+  fail "the screen never ended in \"$1\""
+}
+menu_prompt='for Commands\) -=\]\*$'
+rule=$(printf '═%.0s' $(seq 33))
+
+board=$work/board
+cp -r "$top/examples/board" "$board"
+# The built-in menu, with its rule, instead of the sample's menu files.
+rm -f "$board"/*.def "$board"/*.DEF "$board"/menu.asc "$board"/menu.ans
+mkdir "$work/node1"
+printf 'THE LAKESIDE BBS\r\nAlex\r\nKeeper\r\n%s\r\n38400 BAUD,N,8,1\r\n0\r\n%s\r\n%s\r\nLakeside\r\n1\r\n%s\r\n' \
+  COM1 John Smith 10 >"$work/node1/DORINFO1.DEF"
+printf 'THE LAKESIDE BBS\r\nAlex\r\nKeeper\r\n%s\r\n38400 BAUD,N,8,1\r\n0\r\n%s\r\n%s\r\nLakeside\r\n1\r\n%s\r\n' \
+  COM0 Alex Keeper 99 >"$work/node1/LOCAL.DEF"
+
+# --- 1. A telnet caller.
+cat >"$work/door-login" <<EOF
+#!/bin/sh
+WALLNOTE_CHARSET=utf-8 exec "$build/wallnote-door" "$work/node1/DORINFO1.DEF" "$board"
+EOF
+chmod +x "$work/door-login"
+# Port 0: the system picks a free port, and socat says which.
+socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr \
+  EXEC:"$telnetd -h -E $work/door-login",nofork 2>"$work/socat.log" &
+socat_pid=$!
+port=
+for ((i = 0; i < 250; i++)); do
+  port=$(sed -n 's/.*listening on .*:\([0-9][0-9]*\)$/\1/p' "$work/socat.log" 2>/dev/null | head -1 || true)
+  [ -n "$port" ] && break
+  sleep 0.02
+done
+[ -n "$port" ] || fail "socat did not say its port: $(cat "$work/socat.log")"
+
+tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "telnet 127.0.0.1 $port; sleep 30"
+see "Wallnote 1.0r"
+see "Press any key to continue..."
+keys x
+see "Wallnote 1.0r Available Commands"
+see "$rule"
+at_end "$menu_prompt"
+
+keys r
+see "to Read?"
+keys 3
+see "WALLNOTE 1.0R MESSAGE 3"
+see "Welcome to the Lakeside wall!"
+at_end "$menu_prompt"
+
+keys e
+see "Message To Edit"
+keys 5
+at_end '^:$'
+# A typing slip put right with Backspace (DEL from tmux, as from xterm).
+keys -l "Hellx"
+keys BSpace
+keys -l "o from tmux"
+keys Enter
+at_end '^:$'
+keys Enter
+see "Save Your Message?"
+keys Enter
+see "View Filters?"
+keys .
+see "Saved!"
+at_end "$menu_prompt"
+grep -q 'Hello from tmux' "$board/wallnote.an5" || fail "message 5 does not hold the corrected line"
+if grep -q 'Hellx' "$board/wallnote.an5"; then fail "Backspace did not erase the slip"; fi
+
+keys r
+see "to Read?"
+keys 5
+see "Hello from tmux"
+at_end "$menu_prompt"
+keys q
+# telnetd ends the connection as soon as the door has ended and may drop the
+# door's last bytes still in the pseudo-terminal, so the farewell is not
+# always on the screen: the connection's end and the log's EXITED line are.
+see "Connection closed by foreign host."
+for ((i = 0; i < 250; i++)); do
+  grep -q 'EXITED: John Smith' "$board/wallnote.log" && break
+  sleep 0.02
+done
+grep -q 'EXITED: John Smith' "$board/wallnote.log" || fail "no EXITED line after the telnet visit"
+echo "real terminal: telnet caller through telnetd and socat on port $port passed"
+tmux -S "$tmux_socket" kill-server 2>/dev/null || true
+wait "$socat_pid" 2>/dev/null || true
+socat_pid=
+
+# --- 2. The sysop's local visit.
+cat >"$work/local-visit" <<EOF
+#!/bin/sh
+stty -a >"$work/stty.before"
+"$build/wallnote-door" "$work/node1/LOCAL.DEF" "$board"
+echo "door status \$?" >"$work/local.status"
+stty -a >"$work/stty.after"
+sleep 30
+EOF
+chmod +x "$work/local-visit"
+tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "$work/local-visit"
+see "Press any key to continue..."
+keys x
+see "You have control over Wallnote."
+see "$rule"
+at_end "$menu_prompt"
+keys q
+see "Now returning you to The Lakeside BBS..."
+for ((i = 0; i < 250; i++)); do
+  [ -s "$work/stty.after" ] && break
+  sleep 0.02
+done
+[ "$(cat "$work/local.status" 2>/dev/null)" = "door status 0" ] || fail "the local visit did not end with status 0"
+diff "$work/stty.before" "$work/stty.after" >&2 || fail "the terminal's settings changed"
+echo "real terminal: local sysop visit passed (UTF-8 rule shown, stty -a unchanged)"
