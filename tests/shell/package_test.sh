@@ -17,11 +17,11 @@ fail() {
 debs=("$work"/out/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single .deb"; fi
 dpkg-deb -x "${debs[0]}" "$work/root"
-for f in usr/bin/wallnote usr/bin/wallnote-door usr/share/man/man1/wallnote.1 \
+for f in usr/bin/wallnote usr/bin/wallnote-door usr/bin/wallnote-direct usr/share/man/man1/wallnote.1 \
   usr/share/wallnote/board/wallnote.cfg usr/share/wallnote/board/new.msg; do
   [ -f "$work/root/$f" ] || fail "the package has no $f"
 done
-for f in wallnote wallnote-door; do
+for f in wallnote wallnote-door wallnote-direct; do
   [ -x "$work/root/usr/bin/$f" ] || fail "$f is not executable"
 done
 head -1 "$work/root/usr/share/man/man1/wallnote.1" | grep -q '^\.TH WALLNOTE 1' ||
