@@ -38,8 +38,10 @@ void RunLogon(Door& door) {
       t.SendLine("");
     }
   }
-  WriteMissingMessageFiles(door);
   LoadAssignments(t, door.assignments);
+  // Only beside an assignment file that reads: one the door may not read
+  // ends the visit before anything is written.
+  WriteMissingMessageFiles(door);
   if (FileExists(kFilterFile)) {
     t.SendLine("");
     t.SendLine("Reading in color filters...");

@@ -17,6 +17,7 @@
 
 #include "platform/atomic_file.h"
 #include "testing/fakes.h"
+#include "testing/file_size_limit.h"
 
 namespace wallnote {
 namespace {
@@ -58,21 +59,13 @@ TEST(AppendLineTest, AppendsWholeLinesAndCreatesTheFile) {
 TEST(AppendLineTest, FullDiskIsDiskFull) {
   ScopedTempDir dir;
   WriteFileBytes("log", "0123456789");
-  // A file-size limit makes the write fail as a full disk does.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 12;
-  ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileSizeLimit full(12);
   try {
     AppendLine("log", "line", ErrorLocation::kLogWrite);
     ADD_FAILURE() << "no error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code(), 61);
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST(AppendLineTest, NeverWritesThroughALinkNorWaitsOnAFifo) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/fakes.h"
+#include "testing/file_size_limit.h"
 
 namespace wallnote {
 namespace {
@@ -51,16 +52,20 @@ TEST(AtomicFileTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"data"}));
 }
 
-TEST(AtomicFileTest, FailureLeavesTheOldFile) {
+TEST(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   ScopedTempDir dir;
-  std::filesystem::create_directory("ro");
-  WriteFileBytes("ro/data", "old");
-  ::chmod("ro", 0500);
-  if (::geteuid() != 0) {
-    EXPECT_THROW(WriteFileAtomically("ro/data", "new", ErrorLocation::kUnknown), FatalError);
-    EXPECT_EQ(ReadFileBytes("ro/data"), "old");
+  WriteFileBytes("data", "old");
+  {
+    const FileSizeLimit full(8);
+    try {
+      WriteFileAtomically("data", "new contents past the limit", ErrorLocation::kMessageWrite);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), 61);
+    }
   }
-  ::chmod("ro", 0700);
+  EXPECT_EQ(ReadFileBytes("data"), "old");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"data"}));
 }
 
 TEST(AtomicFileTest, TheTemporaryFileIsUnguessableAndLockedUntilTheRename) {
