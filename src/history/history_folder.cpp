@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,43 +27,6 @@ constexpr std::string_view kTemporaryPrefix = ".version";
 // A symlink, a FIFO or another user's folder where a file or folder of the
 // door's own belongs.
 [[noreturn]] void Refuse() { throw FatalError(error_code::kPathFileAccess, kHere); }
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A temporary name no other process can guess ahead of time.
-std::string TemporaryName() {
-  unsigned char random[8] = {};
-  std::size_t got = 0;
-  while (got < sizeof random) {
-    ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string name = std::string(kTemporaryPrefix) + "." + std::to_string(::getpid()) + ".";
-  for (unsigned char b : random) {
-    name += kHex[b >> 4];
-    name += kHex[b & 15];
-  }
-  return name + ".tmp";
-}
 
 // Renames without ever replacing: false with errno EEXIST when the name is
 // taken. Falls back to a hard link where the file system has no such rename.
@@ -211,7 +173,7 @@ VersionName HistoryFolder::Add(char slotId, std::string_view bytes, std::int64_t
   std::int64_t highest = 0;
   for (const VersionName& v : Versions(slotId)) highest = std::max(highest, v.number);
 
-  const std::string temporary = TemporaryName();
+  const std::string temporary = TemporaryNameFor(kTemporaryPrefix, kHere);
   int fd =
       ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) Fail(errno);

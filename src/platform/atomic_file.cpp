@@ -17,24 +17,6 @@ constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kRandomBytes = 8;
 constexpr std::time_t kLeftoverAge = 60;
 
-// Writes all of data, retrying after signals and short writes; false with errno
-// set on failure.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Sixteen hex digits from the kernel's random source.
 std::string RandomPart(ErrorLocation location) {
   unsigned char bytes[kRandomBytes];
@@ -109,11 +91,33 @@ void RemoveIfLeftOver(int folderFd, const char* entry) {
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string TemporaryNameFor(std::string_view prefix, ErrorLocation location) {
+  std::string name(prefix);
+  name += "." + std::to_string(::getpid()) + "." + RandomPart(location);
+  name += kTemporaryEnd;
+  return name;
+}
+
 AtomicFile::AtomicFile(std::string name, ErrorLocation location, FileAccess access)
     : name_(std::move(name)), location_(location) {
   for (;;) {
-    temporary_ = name_ + "." + std::to_string(::getpid()) + "." + RandomPart(location_) +
-                 std::string(kTemporaryEnd);
+    temporary_ = TemporaryNameFor(name_, location_);
     // Created owner-only; the modes it is meant to have are set on the
     // descriptor before a byte is written.
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -37,6 +37,15 @@ class AtomicFile {
   int fd_ = -1;
 };
 
+// Writes all of data, retrying after signals and short writes; false with errno
+// set on failure.
+bool WriteAll(int fd, std::string_view data);
+
+// prefix.<pid>.<16 hex digits from the kernel's random source>.tmp: a name for
+// a temporary file that no other process can guess ahead of time, and that
+// RemoveLeftoverTemporaries recognises.
+std::string TemporaryNameFor(std::string_view prefix, ErrorLocation location);
+
 // Replaces the file with content through an AtomicFile.
 void WriteFileAtomically(const std::string& name, std::string_view content, ErrorLocation location,
                          FileAccess access = FileAccess::kShared);
