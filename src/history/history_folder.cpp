@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/failures.h"
+#include "platform/files.h"
 #include "visit/slots.h"
 
 namespace wallnote {
@@ -139,21 +140,7 @@ std::string HistoryFolder::Read(const VersionName& version) const {
     ::close(fd);
     Refuse();
   }
-  std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      Fail(err);
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
+  return ReadToEndAndClose(fd, kHere);
 }
 
 bool HistoryFolder::HoldsCopy(const std::vector<VersionName>& versions,

@@ -168,6 +168,10 @@ std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocatio
     throw FatalError(ErrorCodeFromErrno(err), location);
   }
   if (modified != nullptr) *modified = static_cast<std::int64_t>(info.st_mtime);
+  return ReadToEndAndClose(fd, location);
+}
+
+std::string ReadToEndAndClose(int fd, ErrorLocation location) {
   std::string bytes;
   char chunk[8192];
   for (;;) {

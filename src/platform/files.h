@@ -73,4 +73,8 @@ class LineReader {
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified = nullptr);
 
+// Reads everything left on the open descriptor and closes it; a read error
+// closes it too and throws FatalError with the location.
+std::string ReadToEndAndClose(int fd, ErrorLocation location);
+
 }  // namespace wallnote
