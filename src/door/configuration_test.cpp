@@ -44,9 +44,21 @@ TEST(ConfigurationTest, FifthLineIsTheInactivityLimit) {
     int minutes;
   };
   const Case cases[] = {
-      {"5", 5},  {" 15", 15}, {"0", 0},     {" 0 minutes", 0},
-      {"", 10},  {"   ", 10}, {"none", 10}, {"-3", 10},
-      {"+7", 7}, {"2.6", 3},  {"30x", 30},  {"99999999999", 2147483647},
+      {"5", 5},
+      {" 15", 15},
+      {"0", 0},
+      {" 0 minutes", 0},
+      {"", 10},
+      {"   ", 10},
+      {"none", 10},
+      {"-3", 10},
+      {"+7", 7},
+      {"2.6", 3},
+      {"30x", 30},
+      {"99999999999", 2147483647},
+      // A negative slip keeps the default even where it rounds to 0, which
+      // would turn the limit off.
+      {"-0.4", 10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseConfiguration({"", "new.msg", "100", "20", c.line}).inactivityMinutes, c.minutes)

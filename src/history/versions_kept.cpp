@@ -13,11 +13,7 @@ constexpr int kVersionsLine = 6;
 }  // namespace
 
 int ParseVersionsKept(const std::optional<std::string>& line) {
-  if (!line || !StartsWithNumber(*line)) return kDefaultVersionsKept;
-  const double value = ReadNumber(*line);
-  // A negative count is no count a sysop means; keeping versions loses nothing.
-  if (value < 0) return kDefaultVersionsKept;
-  return NearestInteger(value);
+  return line ? OptionalCount(*line, kDefaultVersionsKept) : kDefaultVersionsKept;
 }
 
 int ReadVersionsKept() {

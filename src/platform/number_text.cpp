@@ -42,6 +42,12 @@ bool StartsWithNumber(std::string_view text) {
   return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
+std::int32_t OptionalCount(std::string_view line, std::int32_t fallback) {
+  if (!StartsWithNumber(line)) return fallback;
+  const double value = ReadNumber(line);
+  return value < 0 ? fallback : NearestInteger(value);
+}
+
 bool FitsInteger(double value, double low, double high) {
   double rounded = std::nearbyint(value);
   return rounded >= low && rounded <= high;

@@ -19,6 +19,12 @@ bool StartsWithNumber(std::string_view text);
 // range of a 32-bit integer.
 std::int32_t NearestInteger(double value);
 
+// A count on an optional line of a settings file: the nearest whole number
+// the line starts with. A line that does not start with a number ("0" is a
+// count, "none" is not) or holds a negative one, a slip rather than a wish,
+// gives fallback.
+std::int32_t OptionalCount(std::string_view line, std::int32_t fallback);
+
 // True when the nearest whole number to value lies in [low, high].
 bool FitsInteger(double value, double low, double high);
 
