@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/cp437.h"
+
 namespace wallnote {
 namespace {
 
@@ -100,23 +102,6 @@ class Parser {
     if (!Peek(c)) throw std::runtime_error(std::string("json: expected ") + c);
     ++pos_;
   }
-  static void AppendUtf8(unsigned long c, std::string& out) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
   unsigned long Hex4() {
     unsigned long v = std::stoul(text_.substr(pos_, 4), nullptr, 16);
     pos_ += 4;
@@ -155,7 +140,7 @@ class Parser {
             unsigned long c2 = Hex4();
             c1 = 0x10000 + ((c1 - 0xD800) << 10) + (c2 - 0xDC00);
           }
-          AppendUtf8(c1, out);
+          AppendUtf8(static_cast<char32_t>(c1), out);
           break;
         }
         default:
