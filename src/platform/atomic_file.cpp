@@ -3,12 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+
+#include "platform/hex_text.h"
 
 namespace wallnote {
 namespace {
@@ -16,27 +17,6 @@ namespace {
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kRandomBytes = 8;
 constexpr std::time_t kLeftoverAge = 60;
-
-// Sixteen hex digits from the kernel's random source.
-std::string RandomPart(ErrorLocation location) {
-  unsigned char bytes[kRandomBytes];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(location);
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char b : bytes) {
-    text += kHex[b >> 4];
-    text += kHex[b & 0xF];
-  }
-  return text;
-}
 
 bool AllOf(std::string_view text, bool (*test)(char)) {
   if (text.empty()) return false;
@@ -109,7 +89,7 @@ bool WriteAll(int fd, std::string_view data) {
 
 std::string TemporaryNameFor(std::string_view prefix, ErrorLocation location) {
   std::string name(prefix);
-  name += "." + std::to_string(::getpid()) + "." + RandomPart(location);
+  name += "." + std::to_string(::getpid()) + "." + RandomHexDigits(kRandomBytes, location);
   name += kTemporaryEnd;
   return name;
 }
