@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <span>
+#include <utility>
 
 #include "devices/signals.h"
 #include "platform/failures.h"
@@ -55,9 +56,19 @@ void CallerStream::Detach() {
   DropReceived();
 }
 
+void CallerStream::Speak(std::unique_ptr<LineCodec> codec, LineCharset charset) {
+  codec_ = std::move(codec);
+  charset_ = std::move(charset);
+}
+
 void CallerStream::Queue(std::string_view bytes) {
   if (gone_ || out_.fd() < 0) return;
-  codec_.Encode(bytes, queue_);
+  if (charset_.utf8()) {
+    between_.clear();
+    charset_.Encode(bytes, between_);
+    bytes = between_;
+  }
+  codec_->Encode(bytes, queue_);
   if (queue_.size() >= kOutputLimit) Flush();
 }
 
@@ -226,8 +237,15 @@ std::size_t CallerStream::ReadOnce(std::size_t limit) {
   if (n > 0) {
     received_.erase(0, readPosition_);
     readPosition_ = 0;
+    const std::string_view bytes(buffer, static_cast<std::size_t>(n));
     std::string answers;
-    codec_.Decode(std::string_view(buffer, static_cast<std::size_t>(n)), received_, answers);
+    if (charset_.utf8()) {
+      between_.clear();
+      codec_->Decode(bytes, between_, answers);
+      charset_.Decode(between_, received_);
+    } else {
+      codec_->Decode(bytes, received_, answers);
+    }
     if (!answers.empty()) {
       // A telnet client is answered at once, not when the door next writes.
       QueueRaw(answers);

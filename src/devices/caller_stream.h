@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "devices/line_charset.h"
 #include "devices/line_codec.h"
 #include "devices/non_blocking_writer.h"
 
@@ -18,9 +20,10 @@ namespace wallnote {
 // reset connection, a hang-up reported by poll, a stop signal during a
 // write) throws HangUp; from then on output is dropped and every read throws
 // HangUp again. A failure that means a mistake rather than a lost caller (a
-// bad descriptor) is FatalError. Both ways the bytes go through the line's
-// LineCodec: what the door queues is encoded, what arrives is decoded, and the
-// answers a telnet client gets are written at once.
+// bad descriptor) is FatalError. Both ways the bytes go through the caller's
+// LineCharset and the line's LineCodec: what the door queues is encoded by
+// the charset and then the codec, what arrives is decoded by the codec and
+// then the charset, and the answers the codec gives are written at once.
 class CallerStream {
  public:
   CallerStream() = default;
@@ -34,9 +37,9 @@ class CallerStream {
   // Stops using the descriptors and drops both buffers.
   void Detach();
 
-  // From now on the line speaks this way (a fresh codec, no bytes held).
-  void SetSpeech(LineSpeech speech) { codec_ = LineCodec(speech); }
-  const LineSpeech& speech() const { return codec_.speech(); }
+  // From now on the line speaks codec, in the given charset (nothing under
+  // way in either). Until then the bytes go as they are.
+  void Speak(std::unique_ptr<LineCodec> codec, LineCharset charset);
 
   // Queues the door's bytes in the line's form; writes the queue when it
   // reaches kOutputLimit.
@@ -73,6 +76,8 @@ class CallerStream {
   void MarkGone();
 
   bool gone() const { return gone_; }
+  // The descriptor the caller's bytes arrive on, or -1 when detached.
+  int inFd() const { return inFd_; }
 
  private:
   // Reads at most limit bytes once if poll() says it will not block;
@@ -95,7 +100,11 @@ class CallerStream {
   int inFd_ = -1;
   NonBlockingWriter out_;
   bool gone_ = false;
-  LineCodec codec_;
+  std::unique_ptr<LineCodec> codec_ = std::make_unique<RawCodec>();
+  LineCharset charset_;
+  // What the charset made of the door's bytes, or the codec of the line's,
+  // on their way through the other.
+  std::string between_;
   std::string queue_;
   std::string received_;
   std::size_t readPosition_ = 0;

@@ -1,57 +1,34 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "devices/telnet_decoder.h"
-#include "devices/utf8_decoder.h"
-
 namespace wallnote {
 
-// How the far end of the caller's line speaks.
-struct LineSpeech {
-  // A telnet client: its commands are taken out of what it sends and
-  // answered, and every 255 the door sends is doubled.
-  bool telnet = false;
-  // A UTF-8 terminal: bytes 128 to 255 go out as the UTF-8 form of their
-  // code page 437 character, and what comes in is turned back.
-  bool utf8 = false;
-
-  bool operator==(const LineSpeech&) const = default;
-};
-
-// How a real link is asked to speak when the door starts.
-struct LineSettings {
-  // Telnet on or off; nothing leaves it to the line (a socket speaks telnet).
-  std::optional<bool> telnet;
-  bool utf8 = false;
-  // A telnet line offers WILL ECHO and WILL SGA when it opens (not in display
-  // mode, which reads no keys).
-  bool offer = true;
-};
-
-// Translates between the door's code page 437 bytes and the bytes on the
-// caller's line, both ways, as the line's LineSpeech says; a plain line gets
-// and gives the bytes as they are. Input may be split anywhere across reads.
+// How the far end of a stream link frames the bytes of the caller's line
+// (raw, telnet, and whatever way in comes next), chosen when the link opens.
+// It sits below the charset: it encodes what the charset has made of the
+// door's bytes and decodes what arrives before the charset sees it. Input may
+// be split anywhere across reads, so a codec keeps what is under way.
 class LineCodec {
  public:
-  LineCodec() = default;
-  explicit LineCodec(LineSpeech speech) : speech_(speech) {}
+  virtual ~LineCodec() = default;
 
-  // Appends the door's bytes in the line's form to out.
-  void Encode(std::string_view text, std::string& out) const;
-  // Decodes what arrived: the caller's bytes are appended to data, and what
-  // the door answers a telnet client to answers.
-  void Decode(std::string_view bytes, std::string& data, std::string& answers);
+  // What the door sends first when the line opens for a visit that reads
+  // keys (a telnet offer); nothing for most lines.
+  virtual std::string_view Opening() const { return {}; }
+  // Appends text in the line's form to out.
+  virtual void Encode(std::string_view text, std::string& out) const = 0;
+  // Decodes bytes as they arrived: the caller's own bytes are appended to
+  // data, and what the door answers the far end at once to answers.
+  virtual void Decode(std::string_view bytes, std::string& data, std::string& answers) = 0;
+};
 
-  const LineSpeech& speech() const { return speech_; }
-
- private:
-  LineSpeech speech_;
-  TelnetDecoder telnet_;
-  Utf8Decoder utf8_;
-  std::string telnetData_;
+// A line that carries the bytes as they are, both ways.
+class RawCodec final : public LineCodec {
+ public:
+  void Encode(std::string_view text, std::string& out) const override { out += text; }
+  void Decode(std::string_view bytes, std::string& data, std::string&) override { data += bytes; }
 };
 
 }  // namespace wallnote

@@ -120,10 +120,8 @@ void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t 
   // line works all the same.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd_, TIOCMBIS, &lines);
-  stream_.Attach(fd_, fd_);
-  const bool telnet = settings_.telnet.value_or(false);
-  stream_.SetSpeech({telnet, settings_.utf8});
-  if (telnet && settings_.offer) stream_.QueueRaw(TelnetDecoder::Offer());
+  stream().Attach(fd_, fd_);
+  Speak(TelnetOrRaw(settings().telnet.value_or(false)));
 
   // A caller who hung up before the door started leaves a line that reads
   // nothing and never hangs up again; without a carrier to watch (CLOCAL)
@@ -132,7 +130,7 @@ void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t 
   std::optional<int> modemLines;
   if (int found = 0; ioctl(fd_, TIOCMGET, &found) == 0) modemLines = found;
   if (tcgetattr(fd_, &now) == 0 && CarrierAbsent(now.c_cflag, modemLines)) {
-    stream_.MarkGone();
+    stream().MarkGone();
     throw HangUp();
   }
 }
@@ -173,11 +171,11 @@ void SerialLink::ApplySettings(int dataBits, int parity, std::int32_t baud, int 
 
 void SerialLink::ClosePort() {
   if (fd_ < 0) return;
-  if (!stream_.gone()) {
-    stream_.FlushBestEffort();
+  if (!stream().gone()) {
+    stream().FlushBestEffort();
     if (!StopRequested()) WaitForOutputToDrain();
   }
-  stream_.Detach();
+  stream().Detach();
   saved_.Restore();
   close(fd_);
   fd_ = -1;

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/caller_stream.h"
+#include "devices/stream_link.h"
 #include "devices/terminal_mode.h"
-#include "terminal/link.h"
 
 namespace wallnote {
 
@@ -40,25 +39,15 @@ bool CarrierAbsent(tcflag_t controlFlags, std::optional<int> modemLines);
 // (after a carrier loss through a fresh descriptor of the device, as the old
 // one refuses them) and leaves DTR as it is, so the BBS keeps the caller; it
 // never throws and never waits long for a line that does not drain.
-class SerialLink final : public Link {
+class SerialLink final : public StreamLink {
  public:
   // The line speaks telnet only when the settings ask for it.
   explicit SerialLink(std::string devicePath, LineSettings settings = {})
-      : devicePath_(std::move(devicePath)), settings_(settings) {}
+      : StreamLink(settings), devicePath_(std::move(devicePath)) {}
   ~SerialLink() override { ClosePort(); }
-  SerialLink(const SerialLink&) = delete;
-  SerialLink& operator=(const SerialLink&) = delete;
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
-  void SendString(std::string_view text) override { stream_.Queue(text); }
-  std::string FlushInput() override { return stream_.TakeArrived(); }
-  bool DataWaiting() override { return stream_.DataWaiting(); }
-  unsigned char ReadChar() override { return stream_.ReadChar(); }
-  bool HasReadAhead() const override { return stream_.HasReadAhead(); }
-  bool ReadArrived() override { return stream_.ReadArrived(); }
   void ClosePort() override;
-  void FlushOutput() override { stream_.Flush(); }
-  int InputFd() const override { return fd_; }
 
  private:
   void ApplySettings(int dataBits, int parity, std::int32_t baud, int flow);
@@ -68,10 +57,8 @@ class SerialLink final : public Link {
   void WaitForOutputToDrain() const;
 
   std::string devicePath_;
-  LineSettings settings_;
   int fd_ = -1;
   SavedTerminal saved_;
-  CallerStream stream_;
 };
 
 }  // namespace wallnote

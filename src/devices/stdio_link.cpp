@@ -17,17 +17,16 @@ bool IsSocket(int fd) {
 void StdioLink::OpenPort(int, int, int, int, std::int32_t, int) {
   if (opened_) return;
   opened_ = true;
-  const bool telnet = settings_.telnet.value_or(IsSocket(inFd_));
-  stream_.SetSpeech({telnet, settings_.utf8});
-  if (telnet && settings_.offer) stream_.QueueRaw(TelnetDecoder::Offer());
-  if (isatty(inFd_) == 0) return;
+  const int inFd = InputFd();
+  Speak(TelnetOrRaw(settings().telnet.value_or(IsSocket(inFd))));
+  if (isatty(inFd) == 0) return;
   // A terminal that refuses raw mode is used as it is: the caller can still
   // type, only less comfortably.
-  if (saved_.Save(inFd_)) saved_.Apply(RawSettings(saved_.found()));
+  if (saved_.Save(inFd)) saved_.Apply(RawSettings(saved_.found()));
 }
 
 void StdioLink::ClosePort() {
-  stream_.FlushBestEffort();
+  stream().FlushBestEffort();
   saved_.Restore();
 }
 

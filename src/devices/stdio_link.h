@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include "devices/caller_stream.h"
+#include "devices/stream_link.h"
 #include "devices/terminal_mode.h"
-#include "terminal/link.h"
 
 namespace wallnote {
 
@@ -19,37 +18,26 @@ namespace wallnote {
 // when the descriptor has hung up). A pipe or a socket gets no settings at
 // all. The descriptors stay blocking: their open file is shared with the
 // BBS, so input is read only once poll() says it is there, and output goes
-// through a private non-blocking WriteEnd. End of file, a broken pipe or a
-// hang-up throws HangUp.
+// through a private non-blocking description (NonBlockingWriter). End of
+// file, a broken pipe or a hang-up throws HangUp.
 //
 // A socket on inFd (inetd, systemd's Accept=yes, socat without pty) is a
 // telnet client's connection, unless the settings say otherwise; OpenPort then
 // sends the telnet offer, and the line speaks telnet from then on.
-class StdioLink final : public Link {
+class StdioLink final : public StreamLink {
  public:
   explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO, LineSettings settings = {})
-      : inFd_(inFd), settings_(settings), stream_(inFd, outFd) {}
+      : StreamLink(settings) {
+    stream().Attach(inFd, outFd);
+  }
   ~StdioLink() override { ClosePort(); }
-  StdioLink(const StdioLink&) = delete;
-  StdioLink& operator=(const StdioLink&) = delete;
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
-  void SendString(std::string_view text) override { stream_.Queue(text); }
-  std::string FlushInput() override { return stream_.TakeArrived(); }
-  bool DataWaiting() override { return stream_.DataWaiting(); }
-  unsigned char ReadChar() override { return stream_.ReadChar(); }
-  bool HasReadAhead() const override { return stream_.HasReadAhead(); }
-  bool ReadArrived() override { return stream_.ReadArrived(); }
   void ClosePort() override;
-  void FlushOutput() override { stream_.Flush(); }
-  int InputFd() const override { return inFd_; }
 
  private:
-  int inFd_;
-  LineSettings settings_;
   bool opened_ = false;
   SavedTerminal saved_;
-  CallerStream stream_;
 };
 
 }  // namespace wallnote

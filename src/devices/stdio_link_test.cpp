@@ -341,6 +341,24 @@ TEST_F(StdioLinkOnSocketTest, DroppedTypeAheadIsDecodedAndAnswered) {
   EXPECT_EQ(link.ReadChar(), 'z') << "the end of the split subnegotiation is no key";
 }
 
+// The caller's characters sit above telnet: a telnet command between the
+// bytes of one character does not break it, and UTF-8 has no 255 to double.
+TEST_F(StdioLinkOnSocketTest, Utf8UnderTelnetBothWays) {
+  StdioLink link(door(), door(), LineSettings{std::nullopt, true, true});
+  link.OpenPort(1, 0, 8, 0, 38400, 3);
+  link.SendString("\x82\xcd\xff");
+  link.FlushOutput();
+  EXPECT_EQ(Received(), "\xff\xfb\x01\xff\xfb\x03\xc3\xa9\xe2\x95\x90\xc2\xa0");
+  // IAC IAC stands for a byte that is no UTF-8 at all.
+  WriteAll(client(), "\xc3\xff\xfb\x1f\xa9\xff\xff!");
+  std::string keys;
+  while (keys.size() < 3 && WaitReadable(link.InputFd())) {
+    while (link.DataWaiting()) keys += static_cast<char>(link.ReadChar());
+  }
+  EXPECT_EQ(keys, "\x82\x1a!");
+  EXPECT_EQ(Received(), "\xff\xfe\x1f");
+}
+
 TEST_F(StdioLinkOnPipesTest, Utf8LineTranslatesBothWays) {
   Pipe in;
   Pipe out;

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "devices/line_codec.h"
-
 namespace wallnote {
 namespace {
 
@@ -53,46 +51,6 @@ TEST(Utf8DecoderTest, TurnsCharactersIntoCodePage437Bytes) {
     for (char b : c.bytes) decoder.Feed(std::string(1, b), out);
     EXPECT_EQ(out, c.out) << c.name << " byte by byte";
   }
-}
-
-TEST(LineCodecTest, EncodesTheDoorsBytesForTheLine) {
-  struct Case {
-    const char* name;
-    LineSpeech speech;
-    std::string text;
-    std::string out;
-  };
-  const std::string mixed = "a\xcd\xff\x82\x1b[2J";
-  const Case cases[] = {
-      {"plain line", {}, mixed, mixed},
-      {"telnet doubles 255", {true, false}, mixed, "a\xcd\xff\xff\x82\x1b[2J"},
-      {"UTF-8", {false, true}, mixed, "a\xe2\x95\x90\xc2\xa0\xc3\xa9\x1b[2J"},
-      {"telnet and UTF-8", {true, true}, mixed, "a\xe2\x95\x90\xc2\xa0\xc3\xa9\x1b[2J"},
-      {"every ASCII byte as it is", {true, true}, "\x01\x07\r\n~\x7f", "\x01\x07\r\n~\x7f"},
-  };
-  for (const Case& c : cases) {
-    std::string out;
-    LineCodec(c.speech).Encode(c.text, out);
-    EXPECT_EQ(out, c.out) << c.name;
-  }
-}
-
-TEST(LineCodecTest, DecodesTelnetFirstThenUtf8) {
-  LineCodec codec({true, true});
-  std::string data, answers;
-  // é split by a telnet command, and IAC IAC standing for a byte that is no
-  // UTF-8 at all.
-  codec.Decode("\xc3\xff\xfb\x1f", data, answers);
-  codec.Decode("\xa9\xff\xff!", data, answers);
-  EXPECT_EQ(data, std::string("\x82") + kSub + "!");
-  EXPECT_EQ(answers, "\xff\xfe\x1f");
-
-  LineCodec plain;
-  data.clear();
-  answers.clear();
-  plain.Decode("\xff\xfb\x01\xc3\xa9", data, answers);
-  EXPECT_EQ(data, "\xff\xfb\x01\xc3\xa9");
-  EXPECT_EQ(answers, "");
 }
 
 }  // namespace

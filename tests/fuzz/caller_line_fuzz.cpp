@@ -7,11 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "devices/line_charset.h"
 #include "devices/line_codec.h"
+#include "devices/telnet_codec.h"
 #include "fuzz_folder.h"
 #include "terminal/caller_key_decoder.h"
 
@@ -32,17 +35,26 @@ void TakeKeys(wallnote::CallerKeyDecoder& decoder, Result& result) {
 }
 
 // Decodes bytes in pieces whose lengths the seed picks (everything at once
-// for seed 0), then reports a pause.
-Result Decode(wallnote::LineSpeech speech, const std::string& bytes, std::size_t seed) {
-  wallnote::LineCodec codec(speech);
+// for seed 0), then reports a pause. The line's codec comes first, then the
+// caller's charset, as on the real line.
+Result Decode(bool telnet, bool utf8, const std::string& bytes, std::size_t seed) {
+  std::unique_ptr<wallnote::LineCodec> codec;
+  if (telnet) {
+    codec = std::make_unique<wallnote::TelnetCodec>();
+  } else {
+    codec = std::make_unique<wallnote::RawCodec>();
+  }
+  wallnote::LineCharset charset(utf8);
   wallnote::CallerKeyDecoder keys;
   Result result;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::size_t length = seed == 0 ? bytes.size() : 1 + seed % 7;
     seed = seed == 0 ? 0 : seed / 7 + length * 2654435761u;
+    std::string framed;
+    codec->Decode(std::string_view(bytes).substr(at, length), framed, result.answers);
     std::string data;
-    codec.Decode(std::string_view(bytes).substr(at, length), data, result.answers);
+    charset.Decode(framed, data);
     at += length;
     keys.Feed(data);
     TakeKeys(keys, result);
@@ -58,12 +70,13 @@ Result Decode(wallnote::LineSpeech speech, const std::string& bytes, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::uint8_t kind = input.ConsumeIntegral<std::uint8_t>();
-  const wallnote::LineSpeech speech{(kind & 1) != 0, (kind & 2) != 0};
+  const bool telnet = (kind & 1) != 0;
+  const bool utf8 = (kind & 2) != 0;
   const std::size_t seed = input.ConsumeIntegral<std::uint32_t>() | 1u;
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-  const Result whole = Decode(speech, bytes, 0);
-  const Result pieces = Decode(speech, bytes, seed);
+  const Result whole = Decode(telnet, utf8, bytes, 0);
+  const Result pieces = Decode(telnet, utf8, bytes, seed);
   if (pieces.keys != whole.keys)
     wallnote::fuzz::Fail("the keys depend on how the bytes were split");
   if (pieces.answers != whole.answers) {
@@ -77,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       wallnote::fuzz::Fail("the same telnet answer twice");
     }
   }
-  if (!speech.telnet && !whole.answers.empty()) wallnote::fuzz::Fail("answers on a plain line");
+  if (!telnet && !whole.answers.empty()) wallnote::fuzz::Fail("answers on a plain line");
   return 0;
 }
