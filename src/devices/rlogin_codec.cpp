@@ -1,4 +1,4 @@
-#include "devices/rlogin_window_filter.h"
+#include "devices/rlogin_codec.h"
 
 namespace wallnote {
 namespace {
@@ -8,7 +8,7 @@ constexpr int kRecordSizes = 8;
 
 }  // namespace
 
-void RloginWindowFilter::Decode(std::string_view bytes, std::string& out) {
+void RloginCodec::Decode(std::string_view bytes, std::string& data, std::string&) {
   for (const char c : bytes) {
     if (recordBytesLeft_ > 0) {
       --recordBytesLeft_;
@@ -18,7 +18,7 @@ void RloginWindowFilter::Decode(std::string_view bytes, std::string& out) {
     // Let go of held bytes from the front until what is held could still
     // begin a record: FF FF FF gives up one FF and keeps FF FF.
     while (!held_.empty() && kRecordStart.substr(0, held_.size()) != held_) {
-      out += held_.front();
+      data += held_.front();
       held_.erase(0, 1);
     }
     if (held_.size() == kRecordStart.size()) {

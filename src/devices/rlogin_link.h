@@ -1,0 +1,26 @@
+#pragma once
+
+#include <unistd.h>
+
+#include "devices/stream_link.h"
+
+namespace wallnote {
+
+// The caller of the door server: an RLogin connection on standard input and
+// output whose handshake has been taken and accepted. It speaks RloginCodec
+// in the charset the settings ask for; a socket has no terminal settings to
+// change or put back.
+class RloginLink final : public StreamLink {
+ public:
+  explicit RloginLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO,
+                      LineSettings settings = {});
+  ~RloginLink() override { ClosePort(); }
+
+  void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
+  void ClosePort() override { stream().FlushBestEffort(); }
+
+ private:
+  bool opened_ = false;
+};
+
+}  // namespace wallnote
