@@ -32,8 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSavers = 64;
 
-std::string A(int fg) { return Ansi(fg, 0); }
-
 struct Figures {
   double median = 0, worst = 0;
   std::size_t count = 0;
@@ -84,17 +82,6 @@ std::vector<double> LockWaitsMs(const std::string& trace) {
   return waits;
 }
 
-void TypeUpToSaveQuestion(DoorProcess& door, bool sysop, char slot, const std::string& line) {
-  door.Send("e");
-  door.ReadUntil(std::string(sysop ? "(!)Global: " : "(0-9,A-Z): ") + A(13));
-  door.Send(std::string(1, slot));
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send(line + "\r");
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("\r");
-  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
-}
-
 int Run() {
   ScopedTempDir dir;
   WriteBoardSetup();
@@ -112,8 +99,8 @@ int Run() {
     idle.push_back(std::make_unique<DoorProcess>(CallerLine::kStdioPty,
                                                  std::vector<std::string>{"sysop.def"}));
   for (auto& door : idle) EnterBoard(*door, true);
-  TypeUpToSaveQuestion(*idle[0], true, 'Y', "idle at the save question");
-  TypeUpToSaveQuestion(*idle[1], true, 'Z', "idle at the filter prompt");
+  TypeMessage(*idle[0], true, 'Y', {"idle at the save question"});
+  TypeMessage(*idle[1], true, 'Z', {"idle at the filter prompt"});
   idle[1]->Send("y");
   idle[1]->ReadUntil("View Filters? " + A(13));
   StartAssignment(*idle[2], 'X', "idle at the assignment save");
@@ -140,7 +127,7 @@ int Run() {
       DoorProcess& door = *savers[static_cast<std::size_t>(node)];
       const char slot = kSlotIds[static_cast<std::size_t>(node % 24)];
       EnterBoard(door, false);
-      TypeUpToSaveQuestion(door, false, slot, "Saved by node " + std::to_string(node));
+      TypeMessage(door, false, slot, {"Saved by node " + std::to_string(node)});
       door.Send("y");
       door.ReadUntil("View Filters? " + A(13));
       // Every door at its last key, then all of them go at once.

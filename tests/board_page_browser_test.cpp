@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "door_process.h"
+#include "board_visits.h"
 #include "headless_browser.h"
 #include "shell_process.h"
 #include "testing/caller_texts.h"
@@ -18,8 +18,6 @@
 
 namespace wallnote {
 namespace {
-
-std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
 
 const char kScript[] = "<script>document.title='ran'</script>&\"quoted\"";
 
@@ -31,9 +29,7 @@ void MakeSampleBoard() {
     std::filesystem::copy_file(entry.path(), entry.path().filename());
   }
   DoorProcess door(CallerLine::kStdioPty, {"caller.def"});
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(false));
+  EnterBoard(door, false);
   const std::vector<std::pair<char, std::vector<std::string>>> saves = {
       {'0',
        {"Welcome to the Lakeside wall!", "Leave a line for the next caller,",
@@ -42,25 +38,14 @@ void MakeSampleBoard() {
       {'2', {kScript}},
   };
   for (const auto& [slot, lines] : saves) {
-    door.Send("e");
-    door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-    door.Send(std::string(1, slot));
-    for (const std::string& line : lines) {
-      door.ReadUntil(A(13) + ":" + A(15));
-      door.Send(line + "\r");
-    }
-    door.ReadUntil(A(13) + ":" + A(15));
-    door.Send("\r");
-    door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+    TypeMessage(door, false, slot, lines);
     door.Send("\r");
     door.ReadUntil("View Filters? " + A(13));
     door.Send(slot == '0' ? "a" : ".");
     door.ReadUntil("Saved!\r\n");
     door.ReadUntil(MainPrompt(false));
   }
-  door.Send("q");
-  door.ReadToEnd();
-  ASSERT_EQ(door.Wait(), 0);
+  ASSERT_EQ(QuitVisit(door), 0);
 }
 
 std::string Rgb(int r, int g, int b) {

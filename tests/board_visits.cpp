@@ -45,6 +45,8 @@ std::string MessageProblem(char id, const std::string& bytes) {
 
 }  // namespace
 
+std::string A(int fg, int bg) { return Ansi(fg, bg); }
+
 void WriteCallerDropFile(const std::string& path, const std::string& first, const std::string& last,
                          int level) {
   WriteDropFile(path, first, last, "COM1", "38400 BAUD,N,8,1", 1, level);
@@ -76,17 +78,21 @@ void EnterBoard(DoorProcess& door, bool sysop) {
   door.ReadUntil(MainPrompt(sysop));
 }
 
-void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines) {
+void TypeMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines) {
   door.Send("e");
-  door.ReadUntil(std::string(sysop ? "(!)Global: " : "(0-9,A-Z): ") + Ansi(13, 0));
+  door.ReadUntil(std::string(sysop ? "(!)Global: " : "Message To Edit (0-9,A-Z): ") + A(13));
   door.Send(std::string(1, slot));
   for (const std::string& line : lines) {
-    door.ReadUntil(Ansi(13, 0) + ":" + Ansi(15, 0));
+    door.ReadUntil(A(13) + ":" + A(15));
     door.Send(line + "\r");
   }
-  door.ReadUntil(Ansi(13, 0) + ":" + Ansi(15, 0));
+  door.ReadUntil(A(13) + ":" + A(15));
   door.Send("\r");
-  door.ReadUntil("Save Your Message? " + Ansi(11, 0) + "[Yes] " + Ansi(13, 0));
+  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+}
+
+void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines) {
+  TypeMessage(door, sysop, slot, lines);
   door.Send("y");
   door.ReadUntil("Saved!\r\n");
   door.ReadUntil(MainPrompt(sysop));
@@ -99,16 +105,16 @@ void AssignToUser(DoorProcess& door, char slot, const std::string& user) {
 
 void StartAssignment(DoorProcess& door, char slot, const std::string& user) {
   door.Send("a");
-  door.ReadUntil("uit? " + Ansi(13, 0));
+  door.ReadUntil("uit? " + A(13));
   door.Send("u");
-  door.ReadUntil("Assign to User: " + Ansi(15, 0));
+  door.ReadUntil("Assign to User: " + A(15));
   door.Send(user + "\r");
-  door.ReadUntil("? " + Ansi(13, 0));
+  door.ReadUntil("? " + A(13));
   door.Send(std::string(1, slot));
   door.ReadUntil("Press Q To Save.\r\n");
-  door.ReadUntil("uit? " + Ansi(13, 0));
+  door.ReadUntil("uit? " + A(13));
   door.Send("q");
-  door.ReadUntil("Save? " + Ansi(11, 0) + "[Yes] " + Ansi(13, 0));
+  door.ReadUntil("Save? " + A(11) + "[Yes] " + A(13));
 }
 
 void FinishAssignment(DoorProcess& door) {
@@ -125,21 +131,21 @@ void ViewLogAndReset(DoorProcess& door, bool reset) {
     door.ReadUntil(pressKey);
   }
   door.Send("x");
-  door.ReadUntil("Reset log? " + Ansi(11, 0) + "[No] " + Ansi(13, 0));
+  door.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
   door.Send(reset ? "y" : "n");
   door.ReadUntil(MainPrompt(true));
 }
 
 void InitializeBoard(DoorProcess& door) {
   door.Send("i");
-  door.ReadUntil("[No] " + Ansi(13, 0));
+  door.ReadUntil("[No] " + A(13));
   door.Send("y");
   door.ReadUntil(MainPrompt(true));
 }
 
 void ReadAllMessages(DoorProcess& door, bool sysop) {
   door.Send("r");
-  door.ReadUntil(" to Read? " + Ansi(13, 0));
+  door.ReadUntil(" to Read? " + A(13));
   door.Send(".");
   door.ReadUntil(MainPrompt(sysop));
 }

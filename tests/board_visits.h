@@ -1,9 +1,10 @@
 #pragma once
 
-// Whole visits of the real door, as the reliability tests drive them over a
-// pseudo-terminal, and the checks that a board folder holds whole files.
-// Every step waits for the prompt it answers, so the same keys always give
-// the same visit; a door that has died makes each step return at once.
+// Whole visits of the real door over a pseudo-terminal, as the end-to-end
+// tests, the reliability tests and the benchmarks drive them, and the check
+// that a board folder holds whole files. Every step waits for the prompt it
+// answers, so the same keys always give the same visit; a door that has died
+// makes each step return at once.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "door_process.h"
 
 namespace wallnote {
+
+// An ANSI colour as the caller receives it (background black unless given).
+std::string A(int fg, int bg = 0);
 
 // The drop files and configuration of a board folder: sysop.def (Alex
 // Keeper, level 255) and caller.def (John Smith, level 10).
@@ -29,7 +33,11 @@ DoorProcess StartVisit(const std::string& dropFile,
 // Goes through the title screen to the main prompt.
 void EnterBoard(DoorProcess& door, bool sysop);
 // From the main prompt: edits slot (or "!" for the sysop's global edit),
-// types the lines and answers yes at the save question; waits for "Saved!".
+// types the lines and the empty line that ends them, and waits for the save
+// question ("Save Your Message? [Yes] ").
+void TypeMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
+// The same, then answers yes at the save question and waits for "Saved!"
+// and the main prompt (so the board has no colour filters).
 void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
 // From the main prompt: the sysop assigns slot to the user and saves.
 void AssignToUser(DoorProcess& door, char slot, const std::string& user);

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "door_process.h"
+#include "board_visits.h"
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -21,8 +21,6 @@ namespace wallnote {
 namespace {
 
 using namespace std::string_literals;
-
-std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
 
 // A board whose every slot anyone may edit, and a caller at level 10 (or the
 // sysop at 100) on COM1.
@@ -108,9 +106,7 @@ TEST(CallerTerminalsE2eTest, ArrowsByteByByteAtTheSysopsPromptRunNothing) {
   ScopedTempDir dir;
   WriteBoard(100);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(true));
+  EnterBoard(door, true);
   for (const std::string keys : {"\x1b[A", "\x1bOP", "\x1b[11~", "\x1b[[A"}) {
     for (char byte : keys) {
       door.Send(std::string(1, byte));
@@ -130,9 +126,7 @@ TEST(CallerTerminalsE2eTest, AnUpArrowStraddlingATypeAheadDropRunsNoCommand) {
   ScopedTempDir dir;
   WriteBoard(100);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"});
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(true));
+  EnterBoard(door, true);
   door.Send("x\x1b[");
   // The bell goes out after the drop of what followed the x.
   EXPECT_EQ(door.ReadUntil("\a"), "\a");
@@ -172,9 +166,7 @@ TEST(CallerTerminalsE2eTest, Utf8CallerTypesEteAndReadsItBack) {
   ScopedTempDir dir;
   WriteBoard(10);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {{"WALLNOTE_CHARSET", "utf-8"}});
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(false));
+  EnterBoard(door, false);
   door.Send("e");
   door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
   door.Send("1");

@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "door_process.h"
+#include "board_visits.h"
 #include "shell_process.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -18,39 +18,7 @@
 namespace wallnote {
 namespace {
 
-std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
-
 const std::vector<std::pair<std::string, std::string>> kUtc = {{"TZ", "UTC"}};
-
-void EnterBoard(DoorProcess& door, bool sysop) {
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(sysop));
-}
-
-// Types a message into the editor (slot '!' is the sysop's global edit) and
-// saves it; there is no colour filter file, so no colour is asked for.
-void SaveMessage(DoorProcess& door, char slot, const std::vector<std::string>& lines, bool sysop) {
-  door.Send("e");
-  door.ReadUntil(sysop ? "(!)Global: " + A(13) : "Message To Edit (0-9,A-Z): " + A(13));
-  door.Send(std::string(1, slot));
-  for (const std::string& line : lines) {
-    door.ReadUntil(A(13) + ":" + A(15));
-    door.Send(line + "\r");
-  }
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("\r");
-  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
-  door.Send("\r");
-  door.ReadUntil("Saved!\r\n");
-  door.ReadUntil(MainPrompt(sysop));
-}
-
-void Quit(DoorProcess& door) {
-  door.Send("q");
-  door.ReadToEnd();
-  EXPECT_EQ(door.Wait(), 0);
-}
 
 // A visit by one caller who saves the given messages, in order.
 void Visit(const std::string& first, const std::string& last, int level,
@@ -60,8 +28,8 @@ void Visit(const std::string& first, const std::string& last, int level,
   DoorProcess door(CallerLine::kStdioPty, {"caller.def"}, env);
   const bool sysop = level >= 100;
   EnterBoard(door, sysop);
-  for (const auto& [slot, text] : saves) SaveMessage(door, slot, {text}, sysop);
-  Quit(door);
+  for (const auto& [slot, text] : saves) SaveMessage(door, sysop, slot, {text});
+  EXPECT_EQ(QuitVisit(door), 0);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -136,13 +104,13 @@ TEST(HistoryE2eTest, AGlobalEditAndAnInitializationKeepAVersionOfEverySlot) {
   {
     DoorProcess door(CallerLine::kStdioPty, {"sysop.def"});
     EnterBoard(door, true);
-    SaveMessage(door, '!', {"Closed for the night"}, true);
+    SaveMessage(door, true, '!', {"Closed for the night"});
     door.Send("i");
     door.ReadUntil("[No] " + A(13));
     door.Send("y");
     door.ReadUntil("Creating log... Done!\r\n");
     door.ReadUntil(MainPrompt(true));
-    Quit(door);
+    EXPECT_EQ(QuitVisit(door), 0);
   }
   ShellRun history = RunWallnote({"--history"}, kUtc);
   ASSERT_EQ(history.status, 0) << history.err;

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "door_process.h"
+#include "board_visits.h"
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -18,30 +18,6 @@
 
 namespace wallnote {
 namespace {
-
-std::string A(int fg, int bg = 0) { return Ansi(fg, bg); }
-
-// Starts a visit and goes through the title screen to the main prompt.
-void EnterBoard(DoorProcess& door, bool sysop) {
-  door.ReadUntil("Press any key to continue...");
-  door.Send("x");
-  door.ReadUntil(MainPrompt(sysop));
-}
-
-// Starts an edit of a slot the caller may edit, types the lines and the
-// empty line that ends them, and stops at the save question.
-void TypeMessage(DoorProcess& door, char slot, const std::vector<std::string>& lines) {
-  door.Send("e");
-  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-  door.Send(std::string(1, slot));
-  for (const std::string& line : lines) {
-    door.ReadUntil(A(13) + ":" + A(15));
-    door.Send(line + "\r");
-  }
-  door.ReadUntil(A(13) + ":" + A(15));
-  door.Send("\r");
-  door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
-}
 
 void Quit(DoorProcess& door) {
   door.Send("q");
@@ -125,7 +101,7 @@ TEST(VisitE2eTest, EditWithAFilterAndReadItBack) {
                 " May Edit This Message.\r\n" + MainPrompt(false));
   EXPECT_EQ(ReadFileBytes("wallnote.an6"), "\r\nMary's note\r\n");
 
-  TypeMessage(door, '5', {"Hello |15world", "Second line"});
+  TypeMessage(door, false, '5', {"Hello |15world", "Second line"});
   door.Send("\r");
   door.ReadUntil("View Filters? " + A(13));
   door.Send("b");
@@ -198,7 +174,7 @@ TEST(VisitE2eTest, SysopGivesASlotToACallerWhoThenEditsIt) {
   EXPECT_TRUE(
       afterTitle.starts_with(kAnsiClear + A(15) + Centred(owned, owned.size()) + "\r\n\r\n"))
       << afterTitle;
-  TypeMessage(door, '7', {"Mine now"});
+  TypeMessage(door, false, '7', {"Mine now"});
   door.Send("y");
   door.ReadUntil("Saved!\r\n");
   door.ReadUntil(MainPrompt(false));

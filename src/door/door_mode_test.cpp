@@ -45,9 +45,6 @@ TEST(DoorModeTest, LocalCallerKeepsTheLineUnclosed) {
   EXPECT_EQ(t.devices.link.closeCount(), 0);
 }
 
-constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
-constexpr std::int64_t kForever = 1000 * kMinute;
-
 // A board every slot of which anyone may edit, and a configuration whose
 // fifth line is the inactivity limit.
 void WriteBoard(const std::string& inactivityLine) {

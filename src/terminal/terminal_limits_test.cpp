@@ -13,9 +13,6 @@
 namespace wallnote {
 namespace {
 
-constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
-constexpr std::int64_t kForever = 1000 * kMinute;
-
 // Runs wait and returns the limit it stopped at, if any.
 std::optional<Limit> Reached(const std::function<void()>& wait) {
   try {

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/fakes.h"
+
 namespace wallnote {
 namespace {
-
-constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
 
 TEST(WaitLimitsTest, NoLimitWaitsForEver) {
   for (WaitLimits limits : {WaitLimits(), WaitLimits(0, 0, 0)}) {
     limits.StartWait(0);
-    const WaitLimits::Step step = limits.At(1000 * kMinute);
+    const WaitLimits::Step step = limits.At(kForever);
     EXPECT_EQ(step.timeoutMs, -1);
     EXPECT_EQ(step.bells, 0);
     EXPECT_FALSE(step.reached);

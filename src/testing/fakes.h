@@ -14,6 +14,12 @@ namespace wallnote {
 inline constexpr DateTime kFixedMoment{1993, 11, 5, 21, 15, 2};
 inline const std::string kFixedStamp = "11-05-1993 @ 21:15:02 ";
 
+// A minute and a wait longer than any limit, in the steady clock's
+// milliseconds, written out here rather than taken from the door so that a
+// wrong minute in the door shows.
+inline constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
+inline constexpr std::int64_t kForever = 1000 * kMinute;
+
 // Always the same moment (its date and time are taken as UTC for UnixTime);
 // the steady count moves only when a test advances it.
 class FixedClock final : public Clock {

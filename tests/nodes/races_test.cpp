@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kRuns = 10;
 
-std::string A(int fg) { return Ansi(fg, 0); }
-
 int CountLines(const std::string& log, const std::string& text) {
   int count = 0;
   for (const std::string& line : CrLfLines(log)) count += LogText(line) == text ? 1 : 0;
@@ -96,14 +94,7 @@ TEST(Races, ARightTakenAwayAfterLogonIsCheckedWhenItMatters) {
     DoorProcess jane = StartVisit("jane.def");
     EnterBoard(jane, false);
     if (stage != Stage::kAtMainPrompt) {
-      jane.Send("e");
-      jane.ReadUntil("(0-9,A-Z): " + A(13));
-      jane.Send("7");
-      jane.ReadUntil(A(13) + ":" + A(15));
-      jane.Send("Still mine?\r");
-      jane.ReadUntil(A(13) + ":" + A(15));
-      jane.Send("\r");
-      jane.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+      TypeMessage(jane, false, '7', {"Still mine?"});
       if (stage == Stage::kAtFilterPrompt) {
         jane.Send("y");
         jane.ReadUntil("View Filters? " + A(13));
