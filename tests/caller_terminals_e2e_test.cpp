@@ -32,6 +32,15 @@ void WriteBoard(int level, const std::string& dropFile = "DORINFO1.DEF") {
 
 const std::string kLinePrompt = A(13) + ":" + A(15);
 
+// Takes the caller from the title to the editor's first line of message 1.
+void StartEditingMessage1(DoorProcess& door) {
+  EnterBoard(door, false);
+  door.Send("e");
+  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
+  door.Send("1");
+  door.ReadUntil(kLinePrompt);
+}
+
 // Every telnet command of three bytes in what the caller received, in order.
 std::string TelnetCommands(const std::string& received) {
   std::string commands;
@@ -166,11 +175,7 @@ TEST(CallerTerminalsE2eTest, Utf8CallerTypesEteAndReadsItBack) {
   ScopedTempDir dir;
   WriteBoard(10);
   DoorProcess door(CallerLine::kStdioPty, {"DORINFO1.DEF"}, {{"WALLNOTE_CHARSET", "utf-8"}});
-  EnterBoard(door, false);
-  door.Send("e");
-  door.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-  door.Send("1");
-  door.ReadUntil(kLinePrompt);
+  StartEditingMessage1(door);
   // A euro sign has no code page 437 byte: one bell, nothing stored.
   door.Send("\xc3\xa9t\xc3\xa9\xe2\x82\xac\r");
   EXPECT_EQ(door.ReadUntil(kLinePrompt), "\xc3\xa9t\xc3\xa9\a\r\n" + kLinePrompt);
@@ -230,6 +235,49 @@ TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
     EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the drop-file folder is removed";
     EXPECT_TRUE(ReadFileBytes("board/wallnote.log").ends_with(" ***** EXITED: " + c.name + "\r\n"))
         << c.name;
+  }
+}
+
+// A raw client (nc, plink -raw, a terminal that turns CR into LF) sends a
+// lone LF for Enter; on a socket and on a pty it ends the line, ends the
+// message and takes the default at "Save Your Message?".
+TEST(CallerTerminalsE2eTest, ALoneLfIsEnterOnEveryLine) {
+  for (const CallerLine line : {CallerLine::kTcpSocket, CallerLine::kStdioPty}) {
+    ScopedTempDir dir;
+    WriteBoard(10);
+    DoorProcess door(line, {"DORINFO1.DEF"});
+    StartEditingMessage1(door);
+    door.Send("one\n");
+    EXPECT_EQ(door.ReadUntil(kLinePrompt), "one\r\n" + kLinePrompt);
+    door.Send("two\n");
+    EXPECT_EQ(door.ReadUntil(kLinePrompt), "two\r\n" + kLinePrompt);
+    door.Send("\n");
+    door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+    door.Send("\n");
+    EXPECT_TRUE(door.ReadUntil(MainPrompt(false)).ends_with("Saved!\r\n" + MainPrompt(false)));
+    door.Send("q");
+    door.ReadToEnd();
+    EXPECT_EQ(door.Wait(), 0);
+    EXPECT_NE(ReadFileBytes("wallnote.an1").find("\r\none|16\r\ntwo|16\r\n"), std::string::npos)
+        << ReadFileBytes("wallnote.an1");
+  }
+}
+
+// A key typed right after a lone ESC, before the door can know the ESC
+// stands alone, answers the prompt: the ESC gets the bell, the key its
+// command.
+TEST(CallerTerminalsE2eTest, AKeyRightAfterALoneEscIsTaken) {
+  for (const CallerLine line : {CallerLine::kTcpSocket, CallerLine::kStdioPty}) {
+    ScopedTempDir dir;
+    WriteBoard(10);
+    DoorProcess door(line, {"DORINFO1.DEF"});
+    EnterBoard(door, false);
+    door.Send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    door.Send("q");
+    const std::string rest = door.ReadToEnd();
+    EXPECT_TRUE(rest.starts_with("\aQuit from Wallnote\r\n")) << rest;
+    EXPECT_EQ(door.Wait(), 0);
   }
 }
 

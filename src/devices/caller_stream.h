@@ -66,6 +66,11 @@ class CallerStream {
   unsigned char ReadChar();
   // Drops the buffered bytes.
   void DropReceived();
+  // True while the line's decoding holds the start of a character.
+  bool CharacterPending() const { return charset_.CharacterPending(); }
+  // Nothing more arrived within a pause: the character under way becomes a
+  // buffered byte (one refused key).
+  void EndPendingCharacter() { charset_.Pause(received_); }
   // Takes out and returns the buffered bytes and, read and decoded, what had
   // arrived when it started: the caller's type-ahead, which the key decoder
   // above must still see. Bytes that arrive meanwhile are kept for the next

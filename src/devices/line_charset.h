@@ -24,6 +24,11 @@ class LineCharset {
   // Appends the door's bytes for the caller's characters in bytes (split
   // anywhere across calls) to data.
   void Decode(std::string_view bytes, std::string& data);
+  // True while a UTF-8 character is under way.
+  bool CharacterPending() const { return decoder_.Pending(); }
+  // Nothing more came within a pause: a character under way is appended to
+  // data as one refused byte.
+  void Pause(std::string& data) { decoder_.Pause(data); }
 
  private:
   bool utf8_;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/failures.h"
+#include "terminal/terminal.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -374,6 +375,54 @@ TEST_F(StdioLinkOnPipesTest, Utf8LineTranslatesBothWays) {
     while (utf8.DataWaiting()) keys += static_cast<char>(utf8.ReadChar());
   }
   EXPECT_EQ(keys, "\x82\x1a!");
+}
+
+// A wait at which the caller sends bytes once, then lets every pause pass
+// with nothing arriving; a wait without a bound would last for ever, so it
+// counts as the caller gone.
+class SendsOnceWait final : public KeyWait {
+ public:
+  SendsOnceWait(int fd, std::string bytes) : fd_(fd), bytes_(std::move(bytes)) {}
+  KeySource WaitForInput(int timeoutMs) override {
+    if (!bytes_.empty()) {
+      WriteAll(fd_, std::exchange(bytes_, {}));
+      return KeySource::kLink;
+    }
+    if (timeoutMs < 0) throw HangUp();
+    return KeySource::kTimeout;
+  }
+
+ private:
+  int fd_;
+  std::string bytes_;
+};
+
+// A UTF-8 lead byte with nothing after it waits a pause, as a lone ESC does,
+// and is then one refused key (the bell in a line); a character cut short
+// right after a lone ESC ends the ESC.
+TEST_F(StdioLinkOnPipesTest, Utf8CharacterCutShortIsOneRefusedKeyAfterAPause) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"lead byte alone", "\xc3", "\a"},           {"three-byte start", "\xe2\x95", "\a"},
+      {"after a letter", "a\xc3", "a\a"},          {"after a lone ESC", "\x1b\xc3", "\a\a"},
+      {"whole character", "\xc3\xa9", "\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    Pipe in;
+    Pipe out;
+    StdioLink utf8(in.readEnd(), out.writeEnd(), LineSettings{false, true, true});
+    utf8.OpenPort(1, 0, 8, 0, 38400, 0);
+    NoConsole console;
+    SendsOnceWait wait(in.writeEnd(), c.bytes);
+    Terminal terminal(utf8, console, wait);
+    EXPECT_THROW(terminal.InputLine(10, InputMode::kPlain), HangUp) << c.name;
+    terminal.Flush();
+    EXPECT_EQ(ReadNow(out.readEnd()), c.sent) << c.name;
+  }
 }
 
 TEST_F(StdioLinkOnPipesTest, TelnetOnAPipeWhenTheSettingSaysSo) {

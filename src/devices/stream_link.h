@@ -36,6 +36,8 @@ class StreamLink : public Link {
   bool ReadArrived() final { return stream_.ReadArrived(); }
   void FlushOutput() final { stream_.Flush(); }
   int InputFd() const final { return stream_.inFd(); }
+  bool CharacterPending() const final { return stream_.CharacterPending(); }
+  void EndPendingCharacter() final { stream_.EndPendingCharacter(); }
 
  protected:
   explicit StreamLink(LineSettings settings) : settings_(settings) {}

@@ -10,6 +10,12 @@ void Utf8Decoder::Feed(std::string_view bytes, std::string& out) {
   for (char ch : bytes) Take(static_cast<unsigned char>(ch), out);
 }
 
+void Utf8Decoder::Pause(std::string& out) {
+  if (held_.empty()) return;
+  held_.clear();
+  out += kRefused;
+}
+
 void Utf8Decoder::Take(unsigned char byte, std::string& out) {
   const bool continuation = (byte & 0xC0) == 0x80;
   if (!held_.empty()) {

@@ -16,6 +16,11 @@ class Utf8Decoder {
   static constexpr char kRefused = '\x1a';
 
   void Feed(std::string_view bytes, std::string& out);
+  // True while a character's lead byte has come and its last byte has not.
+  bool Pending() const { return !held_.empty(); }
+  // Nothing more came within a pause: the character under way is one
+  // kRefused, as a lone ESC is one key.
+  void Pause(std::string& out);
 
  private:
   void Take(unsigned char byte, std::string& out);

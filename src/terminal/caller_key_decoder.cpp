@@ -23,6 +23,10 @@ void CallerKeyDecoder::Feed(unsigned char byte) {
   const bool followsCr = afterCr_;
   afterCr_ = byte == '\r';
   if (followsCr && (byte == '\n' || byte == '\0')) return;
+  if (byte == '\n') {
+    Push("\r");
+    return;
+  }
   if (byte == kEscape) {
     state_ = State::kEscape;
     return;
@@ -38,7 +42,7 @@ void CallerKeyDecoder::TakeInSequence(unsigned char byte) {
         return;
       }
       // ESC and then anything else is the ESC key, then that byte.
-      EndSequence(std::string(1, static_cast<char>(kEscape)));
+      EndSequence(std::string(1, static_cast<char>(kEscape)), true);
       Feed(byte);
       return;
     case State::kIntroduced:
@@ -64,7 +68,7 @@ void CallerKeyDecoder::TakeInSequence(unsigned char byte) {
         return;
       }
       // A byte no sequence can hold ends this one and is read on its own.
-      EndSequence(kKeyWithoutCharacter);
+      EndSequence(kKeyWithoutCharacter, true);
       Feed(byte);
       return;
     case State::kGround:
@@ -82,23 +86,38 @@ void CallerKeyDecoder::Pause() {
 
 std::optional<std::string> CallerKeyDecoder::Next() {
   if (keys_.empty()) return std::nullopt;
-  std::string key = std::move(keys_.front());
+  DecodedKey decoded = std::move(keys_.front());
   keys_.pop_front();
-  return key;
+  keepNext_ = decoded.cutOff;
+  return std::move(decoded.key);
 }
 
 void CallerKeyDecoder::DropKeys() {
-  keys_.clear();
-  droppingSequence_ = state_ != State::kGround;
+  // The byte that cut off the key just taken came within a pause of it, while
+  // the door could not yet know that key was complete: it answers the prompt
+  // that key leads to, not the one before.
+  if (keepNext_ && !keys_.empty()) {
+    keys_.erase(keys_.begin() + 1, keys_.end());
+    droppingSequence_ = state_ != State::kGround;
+  } else if (keepNext_) {
+    // The byte started the sequence under way.
+    droppingSequence_ = false;
+  } else {
+    keys_.clear();
+    droppingSequence_ = state_ != State::kGround;
+  }
+  keepNext_ = false;
 }
 
-void CallerKeyDecoder::EndSequence(std::string key) {
+void CallerKeyDecoder::EndSequence(std::string key, bool cutOff) {
   state_ = State::kGround;
   afterCr_ = false;
-  if (!droppingSequence_) Push(std::move(key));
+  if (!droppingSequence_) Push(std::move(key), cutOff);
   droppingSequence_ = false;
 }
 
-void CallerKeyDecoder::Push(std::string key) { keys_.push_back(std::move(key)); }
+void CallerKeyDecoder::Push(std::string key, bool cutOff) {
+  keys_.push_back({std::move(key), cutOff});
+}
 
 }  // namespace wallnote

@@ -15,13 +15,16 @@ namespace wallnote {
 inline const std::string kKeyWithoutCharacter("\0\0", 2);
 
 // Turns the bytes from the caller's line into the door's keys. An ordinary
-// byte is a one-byte key; the LF or NUL right after a CR is dropped, as a
-// telnet client sends Enter as CR LF or CR NUL. ESC followed by [ or O and a
-// complete sequence (parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F,
-// one final byte 0x40-0x7E; the Linux console's F keys ESC [ [ A to E too) is
-// one kKeyWithoutCharacter. A byte that cannot continue the sequence ends it
-// there and is a key of its own; ESC followed by anything but [ or O is the
-// ESC key, then that byte.
+// byte is a one-byte key. Enter is one CR key however the terminal sends it:
+// CR, CR LF or CR NUL (a telnet client), or a lone LF (nc and other raw
+// clients whose terminal turns the CR into LF); the LF or NUL right after a
+// CR is dropped. ESC followed by [ or O and a complete sequence (parameter
+// bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E;
+// the Linux console's F keys ESC [ [ A to E too) is one kKeyWithoutCharacter.
+// A byte that cannot continue the sequence ends it there and is a key of its
+// own; ESC followed by anything but [ or O is the ESC key, then that byte.
+// That byte was typed after the key it ended, so the type-ahead drop that
+// follows the taking of that key keeps it (and the sequence it starts).
 //
 // The decoder never reads a clock: its owner waits kSequencePauseMs for each
 // next byte of a sequence under way and reports with Pause() that none came,
@@ -44,7 +47,9 @@ class CallerKeyDecoder {
   std::optional<std::string> Next();
   // The caller's type-ahead is dropped: every key decoded and not yet taken
   // goes, and so does the sequence under way, whatever bytes of it arrive
-  // later. A CR just dropped still takes the LF or NUL that follows it.
+  // later. A CR just dropped still takes the LF or NUL that follows it. The
+  // one exception is the byte that ended the sequence whose key was taken
+  // last: it stays, as the key it is or the sequence it starts.
   void DropKeys();
 
  private:
@@ -52,13 +57,23 @@ class CallerKeyDecoder {
 
   void TakeInSequence(unsigned char byte);
   // The sequence under way is over; it makes a key unless it was dropped.
-  void EndSequence(std::string key);
-  void Push(std::string key);
+  void EndSequence(std::string key, bool cutOff = false);
+  void Push(std::string key, bool cutOff = false);
+
+  struct DecodedKey {
+    std::string key;
+    // A sequence ended by a byte that could not continue it; that byte comes
+    // next.
+    bool cutOff = false;
+  };
 
   State state_ = State::kGround;
   bool afterCr_ = false;
   bool droppingSequence_ = false;
-  std::deque<std::string> keys_;
+  // The key taken last was cut off: what comes next (the first key, or the
+  // sequence under way when there is none) was typed after it.
+  bool keepNext_ = false;
+  std::deque<DecodedKey> keys_;
 };
 
 }  // namespace wallnote

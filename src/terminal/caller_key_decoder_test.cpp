@@ -8,11 +8,13 @@
 namespace wallnote {
 namespace {
 
-// In a script, kPause stands for kSequencePauseMs without a byte and kDrop for
-// the caller's type-ahead being dropped; any other step is bytes as they
-// arrived in one read.
+// In a script, kPause stands for kSequencePauseMs without a byte, kDrop for
+// the caller's type-ahead being dropped and kTake for the door taking one key
+// (a prompt that refuses it with the bell and drops type-ahead next); any
+// other step is bytes as they arrived in one read.
 const std::string kPause = "<pause>";
 const std::string kDrop = "<drop>";
+const std::string kTake = "<take>";
 const std::string& kNone = kKeyWithoutCharacter;
 
 std::vector<std::string> Decode(const std::vector<std::string>& script) {
@@ -22,13 +24,17 @@ std::vector<std::string> Decode(const std::vector<std::string>& script) {
     const std::string& step = script[i];
     if (step == kPause) {
       decoder.Pause();
+    } else if (step == kTake) {
+      if (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
     } else if (step == kDrop) {
       decoder.DropKeys();
     } else {
       decoder.Feed(step);
     }
     // Keys come out before the next step, unless that step drops them.
-    if (step == kDrop || (i + 1 < script.size() && script[i + 1] == kDrop)) continue;
+    const bool heldBack =
+        i + 1 < script.size() && (script[i + 1] == kDrop || script[i + 1] == kTake);
+    if (heldBack) continue;
     while (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
   }
   return keys;
@@ -66,7 +72,14 @@ TEST(CallerKeyDecoderTest, EnterIsOneKeyWhateverFollowsTheCr) {
       {"CR LF", {"\r\n"}, {"\r"}},
       {"CR NUL", {std::string("\r\0", 2)}, {"\r"}},
       {"split across reads", {"\r", "\n", "a"}, {"\r", "a"}},
-      {"LF alone is a key", {"\n"}, {"\n"}},
+      {"LF alone is Enter", {"\n"}, {"\r"}},
+      {"LF alone between letters", {"a\nb"}, {"a", "\r", "b"}},
+      {"LF LF is two Enters", {"\n\n"}, {"\r", "\r"}},
+      {"LF then CR is two Enters", {"\n\r\n"}, {"\r", "\r"}},
+      {"LF long after a CR is still part of it", {"\r", kPause, "\n"}, {"\r"}},
+      {"LF after a CR NUL", {std::string("\r\0\n", 3)}, {"\r", "\r"}},
+      {"LF ending a sequence", {"\x1b[1\n"}, {kNone, "\r"}},
+      {"LF after a lone ESC", {"\x1b\n"}, {"\x1b", "\r"}},
       {"two Enters", {"\r\r\n"}, {"\r", "\r"}},
       {"LF after a CR that was dropped", {"a\r", kDrop, "\nb"}, {"b"}},
   });
@@ -145,6 +158,28 @@ TEST(CallerKeyDecoderTest, DroppedTypeAheadTakesTheWholeSequenceUnderWay) {
   decoder.Feed("Bq");
   EXPECT_EQ(decoder.Next(), "q");
   EXPECT_FALSE(decoder.Next());
+}
+
+// The byte that ends a sequence came after it: once the sequence's key is
+// taken, the drop before the next prompt keeps that byte and nothing else.
+TEST(CallerKeyDecoderTest, TheByteThatEndsATakenSequenceSurvivesTheDrop) {
+  ExpectKeys({
+      {"ESC then a letter", {"\x1bR", kTake, kDrop}, {"\x1b", "R"}},
+      {"only that byte stays", {"\x1bRST", kTake, kDrop}, {"\x1b", "R"}},
+      {"what arrives at the drop goes", {"\x1bR", kTake, "ST", kDrop, "U"}, {"\x1b", "R", "U"}},
+      {"a cut-off sequence", {"\x1b[ 1", kTake, kDrop}, {kNone, "1"}},
+      {"Enter after ESC", {"\x1b\r\n", kTake, kDrop}, {"\x1b", "\r"}},
+      {"a second ESC alone", {"\x1b\x1b", kTake, kDrop, kPause}, {"\x1b", "\x1b"}},
+      {"a second ESC's sequence", {"\x1b\x1b", kTake, kDrop, "[A"}, {"\x1b", kNone}},
+      {"a second ESC's sequence already whole", {"\x1b\x1b[Ab", kTake, kDrop}, {"\x1b", kNone}},
+      {"a sequence after the kept key goes",
+       {"\x1bR\x1b[", kTake, kDrop, "Az"},
+       {"\x1b", "R", "z"}},
+      {"both untaken are type-ahead", {"\x1bR", kDrop, "z"}, {"z"}},
+      {"a key ended by a pause keeps nothing", {"\x1b", kPause, kTake, "R", kDrop}, {"\x1b"}},
+      {"a complete sequence keeps nothing", {"\x1b[AR", kTake, kDrop}, {kNone}},
+      {"only the next drop", {"\x1bRS", kTake, kTake, kDrop}, {"\x1b", "R"}},
+  });
 }
 
 TEST(CallerKeyDecoderTest, PendingOnlyWhileASequenceIsUnderWay) {

@@ -45,6 +45,13 @@ class Link {
   // without asking first whether anything has, and returns true when
   // ReadChar has a byte to give (at once when bytes are already held).
   virtual bool ReadArrived() = 0;
+  // True while the line holds the first bytes of a character whose rest has
+  // not arrived (a UTF-8 caller's lead byte). A line that decodes nothing
+  // never does.
+  virtual bool CharacterPending() const { return false; }
+  // Nothing more arrived within a pause: the character under way becomes one
+  // byte for ReadChar that no prompt takes.
+  virtual void EndPendingCharacter() {}
 };
 
 }  // namespace wallnote

@@ -128,9 +128,10 @@ std::string Terminal::NextKey() {
       if (std::optional<std::string> key = console_.ReadKey()) return *key;
       if (std::optional<std::string> key = TakeCallerKey()) return *key;
     }
-    // A caller's escape sequence under way gets a short time for each of its
-    // next bytes; after that what came is a key of its own.
-    const int timeoutMs = callerKeys_.Pending() ? CallerKeyDecoder::kSequencePauseMs : -1;
+    // A caller's escape sequence or character under way gets a short time for
+    // each of its next bytes; after that what came is a key of its own.
+    const bool underWay = callerKeys_.Pending() || link_.CharacterPending();
+    const int timeoutMs = underWay ? CallerKeyDecoder::kSequencePauseMs : -1;
     // Only the side the wait found ready is read.
     switch (AwaitInput(timeoutMs)) {
       case KeySource::kConsole:
@@ -142,9 +143,11 @@ std::string Terminal::NextKey() {
         }
         break;
       case KeySource::kTimeout:
-        // Whichever limit ended the wait, a sequence under way has waited
-        // long enough.
-        callerKeys_.Pause();
+        // Whichever limit ended the wait, what is under way has waited long
+        // enough. A character cut short comes first, as the byte that ends a
+        // sequence before it.
+        link_.EndPendingCharacter();
+        if (!link_.HasReadAhead()) callerKeys_.Pause();
         break;
     }
   }

@@ -121,6 +121,35 @@ TEST_F(TerminalTest, EnterFromTelnetCountsOnce) {
   EXPECT_EQ(t.WaitForChoice("\r"), '\r');
 }
 
+// nc and other raw clients send a lone LF for Enter: it ends a line and
+// answers a prompt exactly as CR does, never with the bell.
+TEST_F(TerminalTest, ALoneLfIsEnterEverywhere) {
+  d.keys.Caller("one\n").Type("tw").Caller("o\n").Caller("\n").Caller("\n");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "one");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "two");
+  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "");
+  EXPECT_EQ(t.WaitForChoice("\r"), '\r');
+  EXPECT_EQ(Sent(), "one\r\ntwo\r\n\r\n");
+  d.keys.Caller("\n");
+  EXPECT_TRUE(t.AskYesNo(true));
+  EXPECT_EQ(Sent(), "\x1b[1m\x1b[36;40m[Yes] \x1b[1m\x1b[35;40mYes\r\n");
+}
+
+// A key sent within the pause after a lone ESC ends it: the ESC is refused
+// with the bell and that key answers the same prompt, at every single-key
+// prompt (it used to be dropped as type-ahead along with the bell).
+TEST_F(TerminalTest, AKeyRightAfterALoneEscIsNotLost) {
+  d.keys.Caller("\x1b").Caller("y");
+  EXPECT_EQ(t.WaitForChoice("Y"), 'Y');
+  EXPECT_EQ(Sent(), "\a");
+  d.keys.Caller("\x1b").Caller("[1;").Caller("\r");
+  EXPECT_EQ(t.WaitForChoice("\r"), '\r') << "a sequence cut off keeps its byte too";
+  EXPECT_EQ(Sent(), "\a");
+  d.keys.Caller("\x1b").Caller("\r\n");
+  EXPECT_FALSE(t.AskYesNo(false));
+  EXPECT_EQ(Sent(), "\x1b[1m\x1b[36;40m[No] \x1b[1m\x1b[35;40m\aNo\r\n");
+}
+
 TEST_F(TerminalTest, InputLineKeepsCharactersSentTogether) {
   d.link.Arrive("dropped");
   d.keys.Caller("Hello there\r");
@@ -153,14 +182,13 @@ TEST_F(TerminalTest, InputLineRefusesControlKeysAndKeysWithoutACharacter) {
   d.keys.Caller("\b")
       .Caller("\x1b")
       .Caller("\t")
-      .Caller("\n")
       .Local("\0;"s)
       .Caller("\x1b[A")
       .Caller("\x1a")
       .Caller("\xff")
       .Caller("\r");
   EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\xff");
-  EXPECT_EQ(Sent(), "\a\a\a\a\a\a\a\xff\r\n");
+  EXPECT_EQ(Sent(), "\a\a\a\a\a\a\xff\r\n");
 }
 
 // Most terminals send DEL for Backspace: it erases exactly as BS does, in

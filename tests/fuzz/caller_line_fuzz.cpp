@@ -2,7 +2,7 @@
 // (telnet, UTF-8, both or neither) and the terminal's key decoder: the split
 // never changes the keys or the telnet answers, every key is one byte or
 // one key without a character, no answer is given twice, and a pause with
-// the line quiet leaves no sequence under way.
+// the line quiet leaves no sequence or character under way.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -59,8 +59,15 @@ Result Decode(bool telnet, bool utf8, const std::string& bytes, std::size_t seed
     keys.Feed(data);
     TakeKeys(keys, result);
   }
+  // As the terminal does after a pause: the character cut short first, then
+  // the sequence it ends or that is left under way.
+  std::string cutShort;
+  charset.Pause(cutShort);
+  keys.Feed(cutShort);
   keys.Pause();
-  if (keys.Pending()) wallnote::fuzz::Fail("a sequence under way after a pause");
+  if (keys.Pending() || charset.CharacterPending()) {
+    wallnote::fuzz::Fail("a sequence or a character under way after a pause");
+  }
   TakeKeys(keys, result);
   return result;
 }
