@@ -3,12 +3,12 @@
 // build/wallnote_benchmarks; nothing here is a test.
 #include <benchmark/benchmark.h>
 
-#include "board/message_file.h"
 #include "board/read_messages.h"
 #include "history/keep_version.h"
 #include "terminal/pager.h"
 #include "terminal/pipe_colours.h"
 #include "testing/door_fixture.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 #include "web/write_board_page.h"
 

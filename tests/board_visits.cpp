@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "board/message_file.h"
 #include "ownership/assignment_table.h"
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "testing/pager_texts.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {

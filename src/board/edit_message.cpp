@@ -4,7 +4,7 @@
 
 #include "board/colouring_step.h"
 #include "board/global_edit.h"
-#include "board/message_file.h"
+#include "board/write_message_file.h"
 #include "ownership/assignment_table.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"

@@ -4,7 +4,7 @@
 
 #include "board/colour_filters.h"
 #include "board/colouring_step.h"
-#include "board/message_file.h"
+#include "board/write_message_file.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
 #include "visit/board_lock.h"

@@ -1,7 +1,7 @@
 #include "board/initialize.h"
 
 #include "board/field_reader.h"
-#include "board/message_file.h"
+#include "board/write_message_file.h"
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"

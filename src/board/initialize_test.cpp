@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "board/message_file.h"
 #include "platform/failures.h"
 #include "testing/board_files.h"
 #include "testing/door_fixture.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {

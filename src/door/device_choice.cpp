@@ -53,6 +53,15 @@ DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
   return choice;
 }
 
+DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings) {
+  if (caller.handOver == LineHandOver::kPort) return ChooseDevices(caller.comPort, settings);
+  // The caller is on standard I/O whatever WALLNOTE_LINK says; any port but
+  // 0 chooses that line.
+  DeviceSettings onStdio = settings;
+  onStdio.link = "stdio";
+  return ChooseDevices(1, onStdio);
+}
+
 DeviceChoice ChooseEarlyDevices(const DeviceSettings& settings) {
   DeviceChoice choice;
   if (HasConsoleDevice(settings)) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "visit/caller.h"
+
 namespace wallnote {
 
 // Where the caller's line and the local console are, decided once at start-up.
@@ -41,6 +43,11 @@ struct DeviceSettings {
 // WALLNOTE_TELNET counts only as 0 or 1 and WALLNOTE_CHARSET only as utf-8 or
 // cp437 in any letter case; any other value is as if unset.
 DeviceChoice ChooseDevices(int port, const DeviceSettings& settings);
+
+// The devices for a caller's visit: those of its port, or for a caller on
+// standard input and output those of WALLNOTE_LINK=stdio, whatever the
+// setting says.
+DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings);
 
 // The graphics mode WALLNOTE_GRAPHICS puts in place of drop-file line 10:
 // its number when the value starts with one (blanks first are skipped), else

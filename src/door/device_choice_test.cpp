@@ -48,6 +48,33 @@ TEST(DeviceChoiceTest, PortAndSettingsChooseTheDevices) {
   for (const Case& c : cases) EXPECT_EQ(ChooseDevices(c.port, c.settings), c.expected) << c.port;
 }
 
+// A caller source that puts the caller on standard I/O (a caller with no drop
+// file) gets that line whatever port it names and whatever WALLNOTE_LINK says;
+// a caller on a port gets the port's devices.
+TEST(DeviceChoiceTest, CallerOnStandardIoIsNeverLocal) {
+  struct Case {
+    LineHandOver handOver;
+    int port;
+    DeviceSettings settings;
+    DeviceChoice expected;
+  };
+  const Case cases[] = {
+      {LineHandOver::kStandardIo, 0, {}, Choice(Link::kStdio, "", Con::kNone, "")},
+      {LineHandOver::kStandardIo, 1, LinkAndConsole("/dev/ttyUSB0"),
+       Choice(Link::kStdio, "", Con::kNone, "")},
+      {LineHandOver::kStandardIo, 0, LinkAndConsole(std::nullopt, "/dev/pts/3"),
+       Choice(Link::kStdio, "", Con::kDevice, "/dev/pts/3")},
+      {LineHandOver::kPort, 0, LinkAndConsole("stdio"), Choice(Link::kLocal, "", Con::kStdio, "")},
+      {LineHandOver::kPort, 2, {}, Choice(Link::kSerial, "/dev/ttyS1", Con::kStdio, "")},
+  };
+  for (const Case& c : cases) {
+    Caller caller;
+    caller.comPort = c.port;
+    caller.handOver = c.handOver;
+    EXPECT_EQ(ChooseDevices(caller, c.settings), c.expected) << c.port;
+  }
+}
+
 TEST(DeviceChoiceTest, EarlyConsoleAvoidsTheCallersStdio) {
   EXPECT_EQ(ChooseEarlyDevices({}).console, Con::kStdio);
   EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio")).console, Con::kStderr);

@@ -1,7 +1,6 @@
 #include "door/door_mode.h"
 
 #include "board/filter_table.h"
-#include "door/configuration.h"
 #include "door/leave_door.h"
 #include "door/logon.h"
 #include "door/main_menu.h"
@@ -9,6 +8,7 @@
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "terminal/wait_limits.h"
+#include "visit/configuration.h"
 #include "visit/door.h"
 #include "visit/file_names.h"
 

@@ -17,7 +17,7 @@ void LeaveDoor(Door& door) {
   WriteLog(door.clock, "***** EXITED: " + door.caller.callerName);
   // The farewell goes out before the line is handed back.
   t.Flush();
-  if (door.caller.comPort != 0) door.link.ClosePort();
+  if (!IsLocalVisit(door.caller)) door.link.ClosePort();
 }
 
 void LeaveDoorAtLimit(Door& door, Limit limit) {

@@ -15,7 +15,6 @@
 #include "display/random_display.h"
 #include "door/command_line.h"
 #include "door/door_mode.h"
-#include "door/drop_file.h"
 #include "door/fatal_error_handler.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
@@ -25,6 +24,7 @@
 #include "sysop/activity_log.h"
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
+#include "visit/drop_file.h"
 
 namespace wallnote {
 namespace {
@@ -172,7 +172,6 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
     if (i > 0) commandLine += ' ';
     commandLine += arguments[i];
   }
-  const std::string pagePath = other.page.value_or("");
   switch (ChooseMode(commandLine)) {
     case ProgramMode::kUsage: {
       OwnedFd device;
@@ -205,12 +204,17 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
                             return kExitNormal;
                           });
   if (!caller) return status;
+  return RunVisit(*caller, settings, other);
+}
+
+int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSettings& other) {
   if (const std::optional<double> graphics = GraphicsSetting(settings)) {
-    caller->graphicsMode = *graphics;
+    caller.graphicsMode = *graphics;
   }
-  return RunGuarded(ChooseDevices(caller->comPort, settings), true, &*caller,
+  const std::string pagePath = other.page.value_or("");
+  return RunGuarded(ChooseDevices(caller, settings), true, &caller,
                     [&](Terminal& t, Link& l, Clock& c, Random& r) {
-                      const VisitEnd end = RunDoorMode(t, l, c, r, *caller, pagePath);
+                      const VisitEnd end = RunDoorMode(t, l, c, r, caller, pagePath);
                       return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
                     });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "door/device_choice.h"
+#include "visit/caller.h"
 
 namespace wallnote {
 
@@ -30,5 +31,11 @@ struct ProgramSettings {
 // the exit status. Every way out restores the console and the caller's line.
 int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& settings,
                const ProgramSettings& other);
+
+// Runs one caller's visit from whichever caller source filled the record (a
+// drop file, or the door's own way in for a caller without one): the devices
+// its hand-over and the settings choose, WALLNOTE_GRAPHICS in place of its
+// graphics mode, and the exit status of its end.
+int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSettings& other);
 
 }  // namespace wallnote

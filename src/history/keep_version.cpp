@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "history/history_folder.h"
-#include "history/message_parts.h"
 #include "history/retention.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {

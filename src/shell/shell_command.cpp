@@ -10,8 +10,6 @@
 
 #include "history/history_folder.h"
 #include "history/keep_version.h"
-#include "history/message_parts.h"
-#include "history/versions_kept.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/file_lock.h"
@@ -20,7 +18,9 @@
 #include "sysop/activity_log.h"
 #include "terminal/pipe_colours.h"
 #include "visit/caller.h"
+#include "visit/configuration.h"
 #include "visit/file_names.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 #include "web/write_board_page.h"
 
@@ -161,7 +161,7 @@ void Restore(const ShellRequest& request, ShellContext& context) {
   const std::optional<HistoryFolder> history = OpenHistory();
   const VersionName version = FindVersion(history, request.slotId, request.version);
   const std::string bytes = history->Read(version);
-  const int kept = ReadVersionsKept();
+  const int kept = ReadConfigurationOrDefaults().versionsKept;
   bool historyKept = false;
   {
     // The same lock as the nodes' saves: a restore never crosses a caller's

@@ -1,9 +1,9 @@
 #include "shell/shell_text.h"
 
-#include "history/message_parts.h"
 #include "platform/cp437.h"
 #include "platform/number_text.h"
 #include "terminal/colour_runs.h"
+#include "visit/message_file.h"
 
 namespace wallnote {
 namespace {

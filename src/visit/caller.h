@@ -10,7 +10,15 @@ namespace wallnote {
 // the farewell text and every message header.
 inline constexpr std::string_view kProgName = "Wallnote 1.0r";
 
-// Who is on the line, filled once from the drop file and only read afterwards.
+// How a caller source hands the caller's line to the door.
+enum class LineHandOver {
+  kPort,        // comPort names it: 0 or less local, another number a serial port
+  kStandardIo,  // the caller is on standard input and output, whatever comPort says
+};
+
+// Who is on the line, filled once by a caller source (a drop file, or the
+// door's own way in for a caller who arrives without one) and only read
+// afterwards.
 struct Caller {
   std::string callerName;  // first and last name, letter case as in the drop file
   std::int32_t securityLevel = 0;
@@ -24,6 +32,12 @@ struct Caller {
   // The caller's time left on the BBS in minutes, counted from the start of
   // the visit; 0 when the BBS gives none.
   int timeLeftMinutes = 0;
+  LineHandOver handOver = LineHandOver::kPort;
 };
+
+// True when the caller sits at the sysop's keyboard and no line is open.
+inline bool IsLocalVisit(const Caller& caller) {
+  return caller.handOver == LineHandOver::kPort && caller.comPort <= 0;
+}
 
 }  // namespace wallnote

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wallnote {
 
@@ -22,5 +23,21 @@ struct Configuration {
   int inactivityMinutes = kDefaultInactivityMinutes;
   int versionsKept = kDefaultVersionsKept;  // line 6; 0 keeps none
 };
+
+// The configuration from the lines of wallnote.cfg, each line by its own
+// rule; a line that is not there keeps its field's default. Line 4, the line
+// count, is whole and acts as 0 when negative; lines 5 (the inactivity limit
+// in minutes, 0 for none) and 6 (the versions kept per slot, 0 for none) keep
+// their defaults when empty, negative or not a number.
+Configuration ParseConfiguration(const std::vector<std::string>& lines);
+
+// Reads wallnote.cfg for a visit; fewer than four lines, or a file that
+// cannot be read, is fatal.
+Configuration ReadConfiguration();
+
+// Reads wallnote.cfg for the sysop's shell commands: a missing file, or one
+// shorter than six lines, gives the missing lines' defaults. A file that
+// cannot be read throws FatalError.
+Configuration ReadConfigurationOrDefaults();
 
 }  // namespace wallnote

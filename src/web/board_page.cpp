@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "history/message_parts.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "terminal/colour_runs.h"
 #include "terminal/pipe_colours.h"
 #include "visit/caller.h"
+#include "visit/message_file.h"
 
 namespace wallnote {
 namespace {

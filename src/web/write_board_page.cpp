@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "history/history_folder.h"
-#include "history/message_parts.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/files.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "door/configuration.h"
 #include "fuzz_folder.h"
 #include "platform/failures.h"
+#include "visit/configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wallnote;

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "door/drop_file.h"
 #include "fuzz_folder.h"
 #include "platform/failures.h"
+#include "visit/drop_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wallnote;

@@ -13,10 +13,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "board/message_file.h"
 #include "board_visits.h"
 #include "ownership/assignment_table.h"
 #include "testing/fakes.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {

@@ -1,14 +1,8 @@
-#include "board/message_file.h"
+#include "visit/message_file.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
 #include "testing/board_files.h"
-#include "testing/door_fixture.h"
-#include "testing/fakes.h"
-#include "visit/slots.h"
 
 namespace wallnote {
 namespace {
@@ -16,19 +10,6 @@ namespace {
 std::string Header(char id, const std::string& author, std::size_t spaces) {
   return "|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, id) + std::string(spaces, ' ') +
          "|11FROM: |15" + author + "\r\n";
-}
-
-TEST(SlotsTest, NumbersIdsAndFileNames) {
-  EXPECT_EQ(SlotNumber('0'), 1);
-  EXPECT_EQ(SlotNumber('9'), 10);
-  EXPECT_EQ(SlotNumber('A'), 11);
-  EXPECT_EQ(SlotNumber('Z'), 36);
-  EXPECT_EQ(SlotNumber('a'), 0);
-  EXPECT_EQ(SlotNumber('!'), 0);
-  EXPECT_EQ(SlotId(1), '0');
-  EXPECT_EQ(SlotId(36), 'Z');
-  EXPECT_EQ(MessageFileName('Z'), "wallnote.anZ");
-  EXPECT_EQ(MessageFileName('0'), "wallnote.an0");
 }
 
 TEST(MessageFileTest, HeaderSpacingDependsOnTheNameAlone) {
@@ -66,21 +47,46 @@ TEST(MessageFileTest, InitialFormCopiesLinesAsSupplied) {
             "\r\n" + Header('A', "THE LAKESIDE BBS", 32) + "|13" + kRule + "\r\n");
 }
 
-TEST(MessageFileTest, WriteReplacesTheSlotsFileAndKeepsBothVersions) {
-  DoorTest test;
-  Door& door = test.MakeDoor();
-  const std::string old = "old message that was much longer than the new one";
-  WriteFileBytes("wallnote.anZ", old);
-  MessageRecord message{'Z', "Sysop", {"hi"}, "|03"};
-  WriteMessageFile(door, message, MessageForm::kEdited);
-  const std::string written = FormatMessageFile(message, MessageForm::kEdited);
-  EXPECT_EQ(ReadFileBytes("wallnote.anZ"), written);
-  std::vector<std::string> kept;
-  for (const auto& entry : std::filesystem::directory_iterator("history")) {
-    kept.push_back(ReadFileBytes(entry.path().string()));
+const char kMessage[] =
+    "\r\n"
+    "|11WALLNOTE 1.0R MESSAGE |155                                      |11FROM: |15JOHN SMITH\r\n"
+    "|13\xCD\xCD\xCD|15\r\n"
+    "|15|12Hello|16\r\n"
+    "|15second|16\r\n";
+
+TEST(MessageFileTest, AuthorAndFirstBodyLine) {
+  EXPECT_EQ(MessageAuthor(kMessage), "JOHN SMITH");
+  EXPECT_EQ(FirstBodyLine(kMessage), "|15|12Hello|16");
+  EXPECT_EQ(MessageAuthor("\r\n|11NO HEADER HERE\r\n"), "");
+  EXPECT_EQ(FirstBodyLine("\r\nheader\r\nrule\r\n"), "");
+  EXPECT_EQ(MessageAuthor(""), "");
+}
+
+TEST(MessageFileTest, LinesEndAtLfOrCrLfAndCtrlZEndsTheText) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(MessageLines("a\r\nb\nc"), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(MessageLines("\r\n\r\n"), (Lines{"", ""}));
+  EXPECT_EQ(MessageLines("a\r\nb\x1A"
+                         "c\r\nd\r\n"),
+            (Lines{"a", "b"}));
+  EXPECT_EQ(MessageLines(""), Lines{});
+}
+
+// What the read side takes back from what the write side wrote, for both
+// forms and a name long enough to push the FROM part out.
+TEST(MessageFileTest, ReadsBackWhatItWrites) {
+  const std::string longName(60, 'n');
+  const std::pair<std::string, std::string> names[] = {{"Jane Doe", "JANE DOE"},
+                                                       {longName, std::string(60, 'N')}};
+  for (const MessageForm form : {MessageForm::kEdited, MessageForm::kInitial}) {
+    for (const auto& [name, stored] : names) {
+      const MessageRecord message{'Q', name, {"|12first", "second"}, "|15"};
+      const std::string file = FormatMessageFile(message, form);
+      EXPECT_EQ(MessageAuthor(file), stored);
+      EXPECT_EQ(FirstBodyLine(file), form == MessageForm::kEdited ? "|15|12first|16" : "|12first");
+      EXPECT_EQ(MessageLines(file).size(), 5U);
+    }
   }
-  std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept, (std::vector<std::string>{written, old}));
 }
 
 }  // namespace

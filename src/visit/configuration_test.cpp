@@ -1,8 +1,8 @@
-#include "door/configuration.h"
+#include "visit/configuration.h"
 
 #include <gtest/gtest.h>
 
-#include "history/versions_kept.h"
+#include "platform/failures.h"
 #include "testing/fakes.h"
 
 namespace wallnote {
@@ -32,7 +32,9 @@ TEST(ConfigurationTest, SixthLineGivesTheVersionsKept) {
       {" 25", 25},        {"7.6", 8}, {"+4", 4},    {".9", 1},  {"1000 versions", 1000},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseVersionsKept(c.line), c.expected) << c.line.value_or("(missing)");
+    std::vector<std::string> lines = {"", "", "0", "10", "5"};
+    if (c.line) lines.push_back(*c.line);
+    EXPECT_EQ(ParseConfiguration(lines).versionsKept, c.expected) << c.line.value_or("(missing)");
   }
   EXPECT_EQ(ParseConfiguration({"", "", "0", "10"}).versionsKept, 50);
   EXPECT_EQ(ParseConfiguration({"", "", "0", "10", "5", "12"}).versionsKept, 12);
@@ -84,6 +86,43 @@ TEST(ConfigurationTest, FourAndFiveLineFilesOnDisk) {
     EXPECT_EQ(config.newMessageFile, "new.msg") << c.bytes;
     EXPECT_EQ(config.maxLines, c.maxLines) << c.bytes;
     EXPECT_EQ(config.inactivityMinutes, c.minutes) << c.bytes;
+  }
+}
+
+// The shell commands read the file through the same rules, but a missing or
+// short file is no failure: every missing line keeps its default.
+TEST(ConfigurationTest, ShellReadGivesDefaultsForMissingLines) {
+  struct Case {
+    const char* bytes;  // nullptr: no file
+    int versionsKept;
+    int minutes;
+  };
+  const Case cases[] = {
+      {nullptr, 50, 10},
+      {"", 50, 10},
+      {"x\nnew.msg\n", 50, 10},
+      {"x\r\nnew.msg\r\n100\r\n20\r\n3\r\n", 50, 3},
+      {"x\nnew.msg\n100\n20\n3\n12\n", 12, 3},
+      {"x\nnew.msg\n100\n20\n\n0\nmore\n", 0, 10},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    if (c.bytes != nullptr) WriteFileBytes("wallnote.cfg", c.bytes);
+    const Configuration config = ReadConfigurationOrDefaults();
+    EXPECT_EQ(config.versionsKept, c.versionsKept) << (c.bytes ? c.bytes : "(no file)");
+    EXPECT_EQ(config.inactivityMinutes, c.minutes) << (c.bytes ? c.bytes : "(no file)");
+  }
+}
+
+TEST(ConfigurationTest, VisitReadNeedsFourLines) {
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", "x\nnew.msg\n100\n");
+  try {
+    ReadConfiguration();
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), 62);
+    EXPECT_EQ(error.location(), ErrorLocation::kConfigFile);
   }
 }
 

@@ -1,0 +1,63 @@
+#include "visit/caller_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/failures.h"
+
+namespace wallnote {
+namespace {
+
+TEST(CallerFieldsTest, TitleCaseMakesTheDisplayName) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"THE LAKESIDE BBS", "The Lakeside BBS"},
+      {"NORTH STAR", "North Star"},
+      {"A  B", "A  b"},
+      {"BBS", "Bbs"},
+      {"LAKESIDE BBS", "Lakeside BBS"},
+      {"", ""},
+      {"X ", "X "},
+      {"BBS BBS", "Bbs BBS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TitleCase(c.in), c.out) << c.in;
+}
+
+// What Linux BBSes write for the time left (DORINFO's line 12): Synchronet the minutes left (32767
+// for no limit), ENiGMA 546 always, IcyBoard the city.
+TEST(CallerFieldsTest, TimeLeftLine) {
+  struct Case {
+    const char* line;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"1", 1},     {"45", 45},       {" 60 ", 60},      {"\t30", 30},    {"0045", 45},
+      {"546", 546}, {"32766", 32766}, {"32767", 0},      {"32768", 0},    {"99999999999999", 0},
+      {"0", 0},     {"-1", 0},        {"-45", 0},        {"", 0},         {"   ", 0},
+      {"12.5", 0},  {"+30", 0},       {"AUSTIN, TX", 0}, {"29 PALMS", 0}, {"60 MIN", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseTimeLeftLine(c.line), c.minutes) << '"' << c.line << '"';
+  }
+}
+
+TEST(CallerFieldsTest, JoinedNameHasNoTrailingBlank) {
+  EXPECT_EQ(JoinedName("John", "Smith  "), "John Smith");
+  EXPECT_EQ(JoinedName("JOHN", ""), "JOHN");
+  EXPECT_EQ(JoinedName("", ""), "");
+}
+
+// A number too large for its field is fatal; DORINFO's test checks the code
+// and the location it reports.
+TEST(CallerFieldsTest, FieldsHoldTheirRangeAndNoMore) {
+  EXPECT_EQ(Int16Field(" 32767"), 32767);
+  EXPECT_EQ(Int16Field("-32768"), -32768);
+  EXPECT_EQ(Int32Field("-2147483648"), -2147483647 - 1);
+  for (const char* text : {"32768", "-32769"}) EXPECT_THROW(Int16Field(text), FatalError) << text;
+  EXPECT_THROW(Int32Field("2147483648"), FatalError);
+}
+
+}  // namespace
+}  // namespace wallnote
