@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build (cpack -G DEB), unpacks it into a
 # scratch folder with dpkg-deb -x (nothing is installed on the machine) and
-# runs the door from there as a BBS would: the wrapper with a drop file and
-# the sample board, a whole visit over standard I/O, then display mode.
+# checks what a Debian user looks for in it (the manual, the licence, the
+# changelog, lintian), and runs the door from there as a BBS would: the
+# wrapper with a drop file and the sample board, a whole visit over standard
+# I/O, then display mode.
 #   tests/shell/package_test.sh build-release
 set -euo pipefail
 build=$(cd "${1:?usage: package_test.sh BUILD_FOLDER}" && pwd)
@@ -17,15 +19,34 @@ fail() {
 debs=("$work"/out/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single .deb"; fi
 dpkg-deb -x "${debs[0]}" "$work/root"
-for f in usr/bin/wallnote usr/bin/wallnote-door usr/bin/wallnote-direct usr/share/man/man1/wallnote.1 \
-  usr/share/wallnote/board/wallnote.cfg usr/share/wallnote/board/new.msg; do
+doc=usr/share/doc/wallnote
+for f in usr/bin/wallnote usr/bin/wallnote-door usr/bin/wallnote-direct usr/share/man/man1/wallnote.1.gz \
+  usr/share/wallnote/board/wallnote.cfg usr/share/wallnote/board/new.msg \
+  $doc/README.md $doc/docs/bbs/no-bbs.md $doc/copyright $doc/changelog.Debian.gz; do
   [ -f "$work/root/$f" ] || fail "the package has no $f"
 done
 for f in wallnote wallnote-door wallnote-direct; do
   [ -x "$work/root/usr/bin/$f" ] || fail "$f is not executable"
 done
-head -1 "$work/root/usr/share/man/man1/wallnote.1" | grep -q '^\.TH WALLNOTE 1' ||
-  fail "the manual page is not wallnote(1)"
+man=$work/root/usr/share/man/man1
+zcat "$man/wallnote.1.gz" | head -1 | grep -q '^\.TH WALLNOTE 1' || fail "the manual page is not wallnote(1)"
+for f in wallnote-door wallnote-direct; do
+  [ "$(readlink "$man/$f.1.gz")" = wallnote.1.gz ] || fail "man $f does not lead to wallnote(1)"
+done
+# The manual names the folders the package puts things in.
+if zcat "$man/wallnote.1.gz" | grep -q '@[A-Z]*@'; then fail "the manual page has a placeholder left"; fi
+zcat "$man/wallnote.1.gz" | grep -qF '/usr/share/wallnote/board/' ||
+  fail "the manual page does not name the package's sample board"
+head -1 "$work/root/$doc/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in Debian's machine-readable format"
+grep -qx 'Copyright: 2026 The Wallnote developers' "$work/root/$doc/copyright" ||
+  fail "copyright names no copyright holder"
+zcat "$work/root/$doc/changelog.Debian.gz" | head -1 |
+  grep -qx "wallnote ($(dpkg-deb -f "${debs[0]}" Version)) unstable; urgency=medium" ||
+  fail "the changelog's first entry is not this package's version"
+
+"$(dirname "$0")/../../tools/lint-package" "${debs[0]}" || fail "lintian does not pass the package"
 echo "package: $(basename "${debs[0]}"), $(dpkg-deb -f "${debs[0]}" Architecture)," \
   "$(stat -c %s "${debs[0]}") bytes"
 
