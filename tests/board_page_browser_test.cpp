@@ -80,7 +80,7 @@ TEST(BoardPageBrowserTest, ShowsTheBoardsTextAndColoursAndRunsNothing) {
 
   // Known cells in their colours: the header in light cyan, the rule in
   // light magenta, the Rainbow filter's first two codes (12, 14), a blue
-  // background, the template's yellow.
+  // background, the template's light cyan.
   Json cells = browser.Evaluate(
       "JSON.stringify([...document.querySelectorAll('section pre span')].map(s => {"
       " const c = getComputedStyle(s); return [s.closest('section').id, s.textContent, c.color,"
@@ -101,7 +101,8 @@ TEST(BoardPageBrowserTest, ShowsTheBoardsTextAndColoursAndRunsNothing) {
             Rgb(255, 255, 85) + " on " + black);
   EXPECT_EQ(colourOf("slot-1", "white on blue"), Rgb(255, 255, 255) + " on " + Rgb(0, 0, 170));
   EXPECT_EQ(colourOf("slot-1", ", and back."), Rgb(255, 255, 255) + " on " + black);
-  EXPECT_EQ(colourOf("slot-3", "Welcome to the "), Rgb(255, 255, 85) + " on " + black);
+  EXPECT_EQ(colourOf("slot-3", "This slot is free: press E at the menu to write here."),
+            Rgb(85, 255, 255) + " on " + black);
   EXPECT_EQ(colourOf("slot-3", rule), Rgb(255, 85, 255) + " on " + black);
 
   // The script is text: no element, nothing ran, nothing was fetched.

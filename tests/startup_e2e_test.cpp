@@ -26,7 +26,8 @@ TEST(StartupE2eTest, UsageTextOnTheLocalScreen) {
               "<USE> WALLNOTE.EXE C:\\RENEGADE\\DORINFO1.DEF (or other such path to "
               "DORINFO1.DEF)\r\n"
               "<USE> WALLNOTE.EXE /F to display a message (no ANSI)\r\n"
-              "<USE> WALLNOTE.EXE /F /A to display a message (ANSI)\r\n\r\n");
+              "<USE> WALLNOTE.EXE /F /A to display a message (ANSI)\r\n"
+              "For the sysop's commands: wallnote --help\r\n\r\n");
     EXPECT_EQ(door.Wait(), 1);
   }
   EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
@@ -202,6 +203,46 @@ TEST(StartupE2eTest, ShortDropFileReachesTheHandler) {
     EXPECT_EQ(door.ConsoleOutput(), "UNEXPECTED ERROR OCCURRED! Error 62 at location 1\r\n\r\n");
   }
   EXPECT_EQ(ReadFileBytes("wallnote.bug"), "Error 62 at location 1\r\nError 62 at location 1\r\n");
+}
+
+// A board folder the door cannot write leaves the sysop no wallnote.bug, so
+// standard error gets one line that says where and why; a caller whose line
+// is standard error too has already been told and gets nothing more.
+TEST(StartupE2eTest, AnUnwritableErrorFileLeavesOneLineOnStandardError) {
+  const std::string shortDropFile =
+      "B\r\nS\r\nY\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJ\r\nD\r\nT\r\n1\r\n";
+  struct Case {
+    const char* stage;
+    std::string dropFile;
+    bool assignmentFileUnreadable;
+    std::string error;
+    std::string shownBefore;
+  } cases[] = {
+      {"reading the drop file", shortDropFile, false, "Error 62 at location 1",
+       "UNEXPECTED ERROR OCCURRED! Error 62 at location 1\r\n\r\n"},
+      {"in the visit", shortDropFile + "10\r\n", true, "Error 75 at location 3", ""},
+  };
+  for (const Case& c : cases) {
+    for (CallerLine line : {CallerLine::kStdioPty, CallerLine::kInetdPty}) {
+      ScopedTempDir dir;
+      WriteFileBytes("DORINFO1.DEF", c.dropFile);
+      WriteFileBytes("wallnote.cfg", kTestConfig);
+      std::filesystem::create_directory("wallnote.bug");
+      if (c.assignmentFileUnreadable) std::filesystem::create_directory("wallnote.asn");
+      DoorProcess door(line, {"DORINFO1.DEF"});
+      const std::string received = door.ReadToEnd();
+      EXPECT_EQ(door.Wait(), 2) << c.stage;
+      const std::string told = "wallnote: " + c.error + ", and wallnote.bug in " + dir.path() +
+                               " cannot be written either (error 75): the user the door runs as" +
+                               " (uid " + std::to_string(geteuid()) +
+                               ") must be able to write the board folder\n";
+      if (line == CallerLine::kStdioPty) {
+        EXPECT_EQ(door.ConsoleOutput(), c.shownBefore + told) << c.stage;
+      } else {
+        EXPECT_EQ(received.find("wallnote.bug"), std::string::npos) << c.stage << received;
+      }
+    }
+  }
 }
 
 TEST(StartupE2eTest, DisplayModeShowsOneMessage) {

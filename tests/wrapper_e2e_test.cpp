@@ -151,5 +151,33 @@ TEST(WrapperE2eTest, AMissingBoardOrDropFileIsOneLineAndStatusOne) {
   }
 }
 
+// --help is the usage text, status 0, and starts no visit: nothing is read
+// from the caller or written to the board, wherever the wrapper runs.
+TEST(WrapperE2eTest, HelpIsTheUsageTextAndStatusZero) {
+  struct Case {
+    std::string program;
+    std::string firstLine;
+    std::string lastLine;
+  } cases[] = {
+      {WALLNOTE_WRAPPER, "usage: wallnote-door DROPFILE [BOARD]         one caller's visit\r\n",
+       "For the sysop's commands: wallnote --help\r\n"},
+      {WALLNOTE_DIRECT,
+       "usage: wallnote-direct   (standard input and output: one caller's connection)\r\n",
+       "The exit status is the door's.\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    MakeBoard();
+    DoorProcess door(CallerLine::kLocal, {"--help"}, {{"WALLNOTE_BOARD", kBoard}}, nullptr, false,
+                     c.program);
+    const std::string shown = door.ReadToEnd();
+    EXPECT_EQ(door.Wait(), 0) << c.program;
+    EXPECT_TRUE(shown.starts_with(c.firstLine)) << shown;
+    EXPECT_TRUE(shown.ends_with(c.lastLine)) << shown;
+    EXPECT_EQ(door.ConsoleOutput(), "") << c.program;
+    EXPECT_FALSE(std::filesystem::exists(std::string(kBoard) + "/wallnote.log")) << c.program;
+  }
+}
+
 }  // namespace
 }  // namespace wallnote

@@ -20,6 +20,7 @@ const std::vector<std::string_view>& UsageLines() {
       "<USE> WALLNOTE.EXE C:\\RENEGADE\\DORINFO1.DEF (or other such path to DORINFO1.DEF)",
       "<USE> WALLNOTE.EXE /F to display a message (no ANSI)",
       "<USE> WALLNOTE.EXE /F /A to display a message (ANSI)",
+      "For the sysop's commands: wallnote --help",
       "",
   };
   return kLines;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,6 +58,35 @@ std::vector<std::string> ExpectedLogTexts(int node) {
   return texts;
 }
 
+// What the second user cannot reach, or nothing: a build in a folder closed
+// to other users (a clone in /root) cannot be run by it at all.
+std::string OutOfReachOfSecondUser(const RunAs& user, const std::string& board) {
+  enum Outcome { kReaches, kCannotRun, kCannotWrite, kCannotSwitch };
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(1, &user.gid) != 0 || setresgid(user.gid, user.gid, user.gid) != 0 ||
+        setresuid(user.uid, user.uid, user.uid) != 0) {
+      _exit(kCannotSwitch);
+    }
+    if (access(WALLNOTE_BINARY, X_OK) != 0) _exit(kCannotRun);
+    _exit(access(board.c_str(), W_OK | X_OK) == 0 ? kReaches : kCannotWrite);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return "cannot be tried";
+  }
+  switch (WEXITSTATUS(status)) {
+    case kReaches:
+      return "";
+    case kCannotRun:
+      return std::string("cannot run ") + WALLNOTE_BINARY;
+    case kCannotWrite:
+      return "cannot write " + board;
+    default:
+      return "cannot be switched to";
+  }
+}
+
 void Drive(DoorProcess& door, int node) {
   const bool sysop = IsSysop(node);
   EnterBoard(door, sysop);
@@ -79,6 +109,13 @@ TEST(ManyNodes, SixteenNodesOfTwoUsersLoseNothing) {
   ScopedTempDir dir;
   ASSERT_EQ(chown(".", 0, board->gr_gid), 0);
   ASSERT_EQ(chmod(".", 02770), 0);
+  if (const std::string unreachable = OutOfReachOfSecondUser(second, dir.path());
+      !unreachable.empty()) {
+    // One line among the figures tools/reliability shows, so the skip is seen.
+    std::cout << "[nodes] skipped, " << kNodeUser << " " << unreachable
+              << ": a folder on the way is closed to other users" << std::endl;
+    GTEST_SKIP() << kNodeUser << " " << unreachable;
+  }
   WriteBoardSetup();
   for (int node = 0; node < kNodes; ++node) {
     WriteCallerDropFile(NodeName(node) + ".def", NodeName(node), "Caller",

@@ -95,7 +95,7 @@ keys r
 see "to Read?"
 keys 3
 see "WALLNOTE 1.0R MESSAGE 3"
-see "Welcome to the Lakeside wall!"
+see "This slot is free: press E at the menu to write here."
 at_end "$menu_prompt"
 
 keys e
