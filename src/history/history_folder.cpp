@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/failures.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "visit/slots.h"
 
 namespace wallnote {
@@ -132,15 +133,12 @@ std::vector<VersionName> HistoryFolder::Versions(char slotId) const {
 
 std::string HistoryFolder::Read(const VersionName& version) const {
   const std::string name = FormatVersionName(version);
-  int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ELOOP) Refuse();
-  if (fd < 0) Fail(errno);
+  const UniqueFd fd(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid() && errno == ELOOP) Refuse();
+  if (!fd.valid()) Fail(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    Refuse();
-  }
-  return ReadToEndAndClose(fd, kHere);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse();
+  return ReadToEnd(fd.get(), kHere);
 }
 
 bool HistoryFolder::HoldsCopy(const std::vector<VersionName>& versions,

@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_modes.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 namespace {
@@ -18,21 +19,6 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
-
-// Closes the descriptor at the end of a scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 milliseconds Remaining(steady_clock::time_point deadline) {
   const steady_clock::time_point now = steady_clock::now();
@@ -52,19 +38,16 @@ bool StillNamed(int fd, const std::string& name) {
 // Opens the file (creating it when missing) and takes the flock operation on
 // it, until the locked descriptor is the named file; fatal when that takes
 // longer than lockWait.
-int OpenLocked(const std::string& name, int flags, int operation, ErrorLocation location,
-               milliseconds lockWait) {
+UniqueFd OpenLocked(const std::string& name, int flags, int operation, ErrorLocation location,
+                    milliseconds lockWait) {
   const steady_clock::time_point deadline = steady_clock::now() + lockWait;
   for (;;) {
-    const int fd = OpenDataFile(name, flags | O_CREAT, FileAccess::kShared, location);
-    if (!LockWithin(fd, operation, Remaining(deadline))) {
-      const int err = errno;
-      ::close(fd);
-      throw FatalError(err == EWOULDBLOCK ? error_code::kPathFileAccess : ErrorCodeFromErrno(err),
-                       location);
+    UniqueFd fd = OpenDataFile(name, flags | O_CREAT, FileAccess::kShared, location);
+    if (!LockWithin(fd.get(), operation, Remaining(deadline))) {
+      throw FatalError(
+          errno == EWOULDBLOCK ? error_code::kPathFileAccess : ErrorCodeFromErrno(errno), location);
     }
-    if (StillNamed(fd, name)) return fd;
-    ::close(fd);
+    if (StillNamed(fd.get(), name)) return fd;
     if (steady_clock::now() >= deadline) throw FatalError(error_code::kPathFileAccess, location);
   }
 }
@@ -88,7 +71,7 @@ void CopyFrom(int fd, off_t offset, AtomicFile& file, ErrorLocation location) {
 
 void AppendLine(const std::string& name, std::string_view line, ErrorLocation location,
                 milliseconds lockWait) {
-  Descriptor fd(OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, location, lockWait));
+  const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, location, lockWait);
   std::string whole(line);
   whole += "\r\n";
   // One write() keeps the line whole against other nodes appending at once.
@@ -102,9 +85,8 @@ void AppendLine(const std::string& name, std::string_view line, ErrorLocation lo
 
 bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs) noexcept {
   try {
-    Descriptor fd(
-        OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, ErrorLocation::kLogWrite,
-                   milliseconds{timeoutMs}));
+    const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, ErrorLocation::kLogWrite,
+                                   milliseconds{timeoutMs});
     // One writev() keeps the line whole, as one write() does, and needs no
     // memory on a way out where none may be left.
     char lineEnd[] = {'\r', '\n'};
@@ -129,7 +111,7 @@ std::optional<FileMark> MarkFile(const std::string& name) {
 void ReplaceAppendedFile(const std::string& name, std::string_view head,
                          std::optional<FileMark> keepAfter, ErrorLocation location,
                          milliseconds lockWait) {
-  Descriptor old(OpenLocked(name, O_RDONLY, LOCK_EX, location, lockWait));
+  const UniqueFd old = OpenLocked(name, O_RDONLY, LOCK_EX, location, lockWait);
   struct stat info {};
   if (::fstat(old.get(), &info) != 0) ThrowErrno(location);
   AtomicFile file(name, location);

@@ -40,24 +40,21 @@ bool DropPart(std::string_view& text, bool (*test)(char), std::size_t length = 0
 }
 
 void SyncFolder(const std::string& folder, ErrorLocation location) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(location);
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) ThrowErrno(location);
   // Some file systems cannot sync a folder (EINVAL); the rename stands there
   // as well as it can.
-  const bool failed = ::fsync(fd) != 0 && errno != EINVAL;
-  const int err = errno;
-  ::close(fd);
-  if (failed) throw FatalError(ErrorCodeFromErrno(err), location);
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) ThrowErrno(location);
 }
 
 // The removal test of RemoveLeftoverTemporaries for one entry of folder.
 void RemoveIfLeftOver(int folderFd, const char* entry) {
-  const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  const UniqueFd fd(::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return;
   struct stat info {};
-  const bool old = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+  const bool old = ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
                    info.st_mtim.tv_sec + kLeftoverAge < std::time(nullptr);
-  if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  if (old && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
     // The name must still be this file: a writer that renamed it away since
     // has made it a data file.
     struct stat now {};
@@ -66,7 +63,6 @@ void RemoveIfLeftOver(int folderFd, const char* entry) {
       ::unlinkat(folderFd, entry, 0);
     }
   }
-  ::close(fd);
 }
 
 }  // namespace
@@ -100,46 +96,44 @@ AtomicFile::AtomicFile(std::string name, ErrorLocation location, FileAccess acce
     temporary_ = TemporaryNameFor(name_, location_);
     // Created owner-only; the modes it is meant to have are set on the
     // descriptor before a byte is written.
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ >= 0) break;
+    fd_.Reset(
+        ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd_.valid()) break;
     if (errno == EINTR || errno == EEXIST) continue;  // a name that exists is never reused
     ThrowErrno(location_);
   }
   // A new file no one else has opened: the lock is free.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) Fail(errno);
+  if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) Fail(errno);
   try {
-    SetCreationModes(fd_, temporary_, access, location_);
+    SetCreationModes(fd_.get(), temporary_, access, location_);
   } catch (...) {
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temporary_.c_str());
+    Discard();
     throw;
   }
 }
 
-AtomicFile::~AtomicFile() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() noexcept {
+  if (!fd_.valid()) return;
+  fd_.Reset();
   ::unlink(temporary_.c_str());
 }
 
 void AtomicFile::Fail(int err) {
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(temporary_.c_str());
+  Discard();
   throw FatalError(ErrorCodeFromErrno(err), location_);
 }
 
 void AtomicFile::Write(std::string_view data) {
-  if (!WriteAll(fd_, data)) Fail(errno);
+  if (!WriteAll(fd_.get(), data)) Fail(errno);
 }
 
 void AtomicFile::Commit() {
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (::fsync(fd_.get()) != 0) Fail(errno);
   if (::rename(temporary_.c_str(), name_.c_str()) != 0) Fail(errno);
   // Closed only after the rename: until then the lock says "being written".
-  ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   SyncFolder(FolderOf(name_), location_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/failures.h"
 #include "platform/file_modes.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -29,12 +30,14 @@ class AtomicFile {
   void Commit();
 
  private:
+  // Closes and removes the temporary file, unless it is committed.
+  void Discard() noexcept;
   [[noreturn]] void Fail(int err);
 
   std::string name_;
   std::string temporary_;
   ErrorLocation location_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Writes all of data, retrying after signals and short writes; false with errno

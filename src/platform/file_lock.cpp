@@ -51,25 +51,14 @@ bool LockWithin(int fd, int operation, std::chrono::milliseconds wait) {
   }
 }
 
-FileLock::FileLock(const std::string& name, ErrorLocation location,
-                   std::chrono::milliseconds wait) {
-  const steady_clock::time_point start = steady_clock::now();
-  // Opened for writing, as lock files are, though flock needs no more than
-  // reading: every node that takes the lock is one that writes the board.
-  fd_ = OpenDataFile(name, O_RDWR | O_CREAT, FileAccess::kOwnerOnly, location);
-  if (!LockWithin(fd_, LOCK_EX, wait)) {
-    const int err = errno;
-    ::close(fd_);
-    fd_ = -1;
-    throw FatalError(err == EWOULDBLOCK ? error_code::kPathFileAccess : ErrorCodeFromErrno(err),
+FileLock::FileLock(const std::string& name, ErrorLocation location, std::chrono::milliseconds wait)
+    // Opened for writing, as lock files are, though flock needs no more than
+    // reading: every node that takes the lock is one that writes the board.
+    : fd_(OpenDataFile(name, O_RDWR | O_CREAT, FileAccess::kOwnerOnly, location)) {
+  if (!LockWithin(fd_.get(), LOCK_EX, wait)) {
+    throw FatalError(errno == EWOULDBLOCK ? error_code::kPathFileAccess : ErrorCodeFromErrno(errno),
                      location);
   }
-  waited_ = std::chrono::duration_cast<microseconds>(steady_clock::now() - start);
-}
-
-FileLock::~FileLock() {
-  // Closing the only descriptor releases the lock.
-  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace wallnote

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/failures.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -25,16 +26,10 @@ bool LockWithin(int fd, int operation, std::chrono::milliseconds wait);
 class FileLock {
  public:
   FileLock(const std::string& name, ErrorLocation location, std::chrono::milliseconds wait);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  // How long the lock took to get.
-  std::chrono::microseconds waited() const { return waited_; }
 
  private:
-  int fd_ = -1;
-  std::chrono::microseconds waited_{0};
+  // Closing the only descriptor releases the lock.
+  UniqueFd fd_;
 };
 
 }  // namespace wallnote

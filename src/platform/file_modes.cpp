@@ -25,13 +25,13 @@ mode_t CurrentUmask() {
   throw FatalError(error_code::kPathFileAccess, location);
 }
 
-// Opens without following a link and without blocking; -1 with errno set.
-int OpenQuietly(const std::string& name, int flags) {
+// Opens without following a link and without blocking; none with errno set.
+UniqueFd OpenQuietly(const std::string& name, int flags) {
   int fd;
   do {
     fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kOwnerOnlyMode);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  return UniqueFd(fd);
 }
 
 }  // namespace
@@ -65,38 +65,29 @@ void SetCreationModes(int fd, const std::string& name, FileAccess access, ErrorL
   if (::fchmod(fd, mode) != 0) ThrowErrno(location);
 }
 
-int OpenDataFile(const std::string& name, int flags, FileAccess access, ErrorLocation location) {
+UniqueFd OpenDataFile(const std::string& name, int flags, FileAccess access,
+                      ErrorLocation location) {
   const bool create = (flags & O_CREAT) != 0;
   const int openFlags = flags & ~(O_CREAT | O_EXCL);
   for (;;) {
-    int fd = OpenQuietly(name, openFlags);
+    UniqueFd fd = OpenQuietly(name, openFlags);
     bool created = false;
-    if (fd < 0 && errno == ENOENT && create) {
+    if (!fd.valid() && errno == ENOENT && create) {
       // Created exclusively, so the modes are set on a file that this door
       // made and no one else has opened yet.
       fd = OpenQuietly(name, openFlags | O_CREAT | O_EXCL);
-      if (fd < 0 && errno == EEXIST) continue;  // another node made it first
-      created = fd >= 0;
+      if (!fd.valid() && errno == EEXIST) continue;  // another node made it first
+      created = fd.valid();
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
       // ELOOP: a symbolic link; ENXIO: a FIFO with no reader, or a socket.
       if (errno == ELOOP || errno == ENXIO) ThrowAccess(location);
-      if (errno == ENOENT && !create) return -1;
+      if (errno == ENOENT && !create) return fd;
       ThrowErrno(location);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      ThrowAccess(location);
-    }
-    if (created) {
-      try {
-        SetCreationModes(fd, name, access, location);
-      } catch (...) {
-        ::close(fd);
-        throw;
-      }
-    }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) ThrowAccess(location);
+    if (created) SetCreationModes(fd.get(), name, access, location);
     return fd;
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/failures.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -28,8 +29,9 @@ void SetCreationModes(int fd, const std::string& name, FileAccess access, ErrorL
 // link and never waiting: a link, a FIFO, a device or anything else that is
 // not a regular file is refused at once as a path/file access error. With
 // O_CREAT in flags a missing file is created with the modes of access.
-// Returns the descriptor, or -1 with errno set when the file does not exist
-// and O_CREAT was not asked; every other failure is fatal at location.
-int OpenDataFile(const std::string& name, int flags, FileAccess access, ErrorLocation location);
+// Returns the descriptor, or none (-1) with errno set when the file does not
+// exist and O_CREAT was not asked; every other failure is fatal at location.
+UniqueFd OpenDataFile(const std::string& name, int flags, FileAccess access,
+                      ErrorLocation location);
 
 }  // namespace wallnote

@@ -17,18 +17,18 @@ constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr char kEndOfText = '\x1A';
 
 // Opens a file the sysop provides, links followed, without waiting on a FIFO.
-int OpenSysopFile(const std::string& name, ErrorLocation location) {
-  int fd;
+UniqueFd OpenSysopFile(const std::string& name, ErrorLocation location) {
+  int opened;
   do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+    opened = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (opened < 0 && errno == EINTR);
+  UniqueFd fd(opened);
+  if (!fd.valid()) {
     if (errno == ENXIO) throw FatalError(error_code::kPathFileAccess, location);
     ThrowErrno(location);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw FatalError(error_code::kPathFileAccess, location);
   }
   return fd;
@@ -38,12 +38,10 @@ int OpenSysopFile(const std::string& name, ErrorLocation location) {
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  const UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return false;
   struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  ::close(fd);
-  return regular;
+  return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PathExists(const std::string& name) {
@@ -58,11 +56,7 @@ LineReader::LineReader(const std::string& name, ErrorLocation location, Links li
     return;
   }
   fd_ = OpenDataFile(name, O_RDONLY, FileAccess::kShared, location);
-  if (fd_ < 0) ThrowErrno(location);
-}
-
-LineReader::~LineReader() {
-  if (fd_ >= 0) ::close(fd_);
+  if (!fd_.valid()) ThrowErrno(location);
 }
 
 bool LineReader::Fill() {
@@ -75,7 +69,7 @@ bool LineReader::Fill() {
   buffer_.resize(old + kReadChunk);
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_.data() + old, kReadChunk);
+    n = ::read(fd_.get(), buffer_.data() + old, kReadChunk);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     buffer_.resize(old);
@@ -159,33 +153,26 @@ std::string LineReader::Required() {
 
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified) {
-  const int fd = OpenDataFile(name, O_RDONLY, FileAccess::kShared, location);
-  if (fd < 0) return std::nullopt;
+  const UniqueFd fd = OpenDataFile(name, O_RDONLY, FileAccess::kShared, location);
+  if (!fd.valid()) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int err = errno;
-    ::close(fd);
-    throw FatalError(ErrorCodeFromErrno(err), location);
-  }
+  if (::fstat(fd.get(), &info) != 0) ThrowErrno(location);
   if (modified != nullptr) *modified = static_cast<std::int64_t>(info.st_mtime);
-  return ReadToEndAndClose(fd, location);
+  return ReadToEnd(fd.get(), location);
 }
 
-std::string ReadToEndAndClose(int fd, ErrorLocation location) {
+std::string ReadToEnd(int fd, ErrorLocation location) {
   std::string bytes;
   char chunk[8192];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw FatalError(ErrorCodeFromErrno(err), location);
+      ThrowErrno(location);
     }
     if (n == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/appended_file.h"
 #include "platform/atomic_file.h"
 #include "platform/failures.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -40,7 +41,6 @@ class LineReader {
   static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
   LineReader(const std::string& name, ErrorLocation location, Links links = Links::kFollowed);
-  ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -58,7 +58,7 @@ class LineReader {
  private:
   bool Fill();
 
-  int fd_ = -1;
+  UniqueFd fd_;
   ErrorLocation location_;
   std::string buffer_;
   std::size_t position_ = 0;
@@ -73,8 +73,8 @@ class LineReader {
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified = nullptr);
 
-// Reads everything left on the open descriptor and closes it; a read error
-// closes it too and throws FatalError with the location.
-std::string ReadToEndAndClose(int fd, ErrorLocation location);
+// Reads everything left on the open descriptor; a read error throws
+// FatalError with the location.
+std::string ReadToEnd(int fd, ErrorLocation location);
 
 }  // namespace wallnote

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "platform/failures.h"
 #include "platform/file_lock.h"
 
@@ -19,9 +17,6 @@ struct Door;
 class BoardLock {
  public:
   BoardLock(const Door& door, ErrorLocation location);
-
-  // How long the lock took to get.
-  std::chrono::microseconds waited() const { return lock_.waited(); }
 
  private:
   FileLock lock_;
