@@ -45,16 +45,18 @@ class PollKeyWaitLimitsTest : public ::testing::Test {
   SystemClock clock;
 };
 
-TEST_F(PollKeyWaitLimitsTest, AWaitLeftAloneRingsThenEndsAtTheInactivityLimit) {
-  terminal.LimitWaits(clock, WaitLimits(3, 0, clock.SteadyMs(), kShortMinuteMs));
-  EXPECT_EQ(WaitForKey(), Limit::kInactivity);
-  EXPECT_TRUE(AtMostTheWarning(ReadNow(toCaller.readEnd())));
-}
-
-TEST_F(PollKeyWaitLimitsTest, TheTimeLeftRingsThenEndsTheWait) {
-  terminal.LimitWaits(clock, WaitLimits(0, 3, clock.SteadyMs(), kShortMinuteMs));
-  EXPECT_EQ(WaitForKey(), Limit::kTime);
-  EXPECT_TRUE(AtMostTheWarning(ReadNow(toCaller.readEnd())));
+TEST_F(PollKeyWaitLimitsTest, AWaitLeftAloneRingsThenEndsAtEitherLimit) {
+  struct Case {
+    int inactivity, timeLeft;
+    Limit reached;
+  };
+  const Case cases[] = {{3, 0, Limit::kInactivity}, {0, 3, Limit::kTime}};
+  for (const Case& c : cases) {
+    terminal.LimitWaits(clock,
+                        WaitLimits(c.inactivity, c.timeLeft, clock.SteadyMs(), kShortMinuteMs));
+    EXPECT_EQ(WaitForKey(), c.reached);
+    EXPECT_TRUE(AtMostTheWarning(ReadNow(toCaller.readEnd())));
+  }
 }
 
 }  // namespace

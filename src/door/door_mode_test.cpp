@@ -98,7 +98,8 @@ TEST(DoorModeTest, TimeUpDropsTheMessageBeingTyped) {
                                                kFixedStamp + "***** EXITED: JOHN SMITH\r\n");
 }
 
-TEST(DoorModeTest, NoLimitMeansTheVisitWaitsForItsCaller) {
+// Line 5 at 0 reaches the visit as no limit, not as the default.
+TEST(DoorModeTest, WithLineFiveAtZeroTheVisitWaitsForItsCaller) {
   DoorTest t;
   WriteBoard("0");
   t.devices.keys.Caller("x").Idle(t.devices.clock, kForever).Caller("q");

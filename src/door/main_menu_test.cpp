@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,29 +12,32 @@
 namespace wallnote {
 namespace {
 
-TEST(MainMenuTest, CallerSeesSixCommands) {
-  DoorTest t;
-  t.MakeDoor();
-  t.devices.keys.Type("q");
-  RunMainMenu(*t.door);
-  EXPECT_EQ(t.Sent(), CallerMenu() + MainPrompt(false) + "Quit from Wallnote\r\n");
-}
-
-TEST(MainMenuTest, SysopSeesNineCommands) {
-  DoorTest t;
-  t.caller.securityLevel = 100;
-  t.MakeDoor();
-  t.devices.keys.Type("Q");
-  RunMainMenu(*t.door);
-  EXPECT_EQ(t.Sent(),
-            BuiltInMenuHeading() + BuiltInMenuLine('A', "ssign Message") +
-                BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
-                BuiltInMenuLine('I', "nitialize Messages") +
-                BuiltInMenuLine('L', "og of Wallnote Activity") +
-                BuiltInMenuLine('Q', "uit to The Lakeside BBS") +
-                BuiltInMenuLine('R', "ead Messages") + BuiltInMenuLine('S', "how Message Owners") +
-                BuiltInMenuLine('V', "iew Color Filters") + MainPrompt(true) +
-                "Quit from Wallnote\r\n");
+// A caller sees six commands, the sysop nine; Q quits in either case.
+TEST(MainMenuTest, ShowsTheCommandsOfTheCallersLevel) {
+  struct Case {
+    const char* name;
+    std::int32_t level;
+    std::string quit;
+    std::string menu;
+  };
+  const Case cases[] = {
+      {"caller", 10, "q", CallerMenu()},
+      {"sysop", 100, "Q",
+       BuiltInMenuHeading() + BuiltInMenuLine('A', "ssign Message") +
+           BuiltInMenuLine('E', "dit Message") + BuiltInMenuLine('H', "elp With Wallnote") +
+           BuiltInMenuLine('I', "nitialize Messages") +
+           BuiltInMenuLine('L', "og of Wallnote Activity") +
+           BuiltInMenuLine('Q', "uit to The Lakeside BBS") + BuiltInMenuLine('R', "ead Messages") +
+           BuiltInMenuLine('S', "how Message Owners") + BuiltInMenuLine('V', "iew Color Filters")},
+  };
+  for (const Case& c : cases) {
+    DoorTest t;
+    t.caller.securityLevel = c.level;
+    t.MakeDoor();
+    t.devices.keys.Type(c.quit);
+    RunMainMenu(*t.door);
+    EXPECT_EQ(t.Sent(), c.menu + MainPrompt(t.caller.isSysop) + "Quit from Wallnote\r\n") << c.name;
+  }
 }
 
 TEST(MainMenuTest, RefusedKeysRingAndEnterShowsThePromptAgain) {

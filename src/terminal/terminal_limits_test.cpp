@@ -36,15 +36,15 @@ class TerminalLimitsTest : public ::testing::Test {
   Terminal& t = d.terminal;
 };
 
-// Every kind of wait gives up at the limit, with the warning bell one minute
-// before it, on both screens.
-TEST_F(TerminalLimitsTest, EveryKindOfWaitGivesUpAtTheInactivityLimit) {
-  struct Case {
+// Every kind of wait gives up at either limit, with its warning bell on both
+// screens; when each limit ends and warns is the rule of WaitLimits.
+TEST_F(TerminalLimitsTest, EveryKindOfWaitGivesUpWithTheBellOnBothScreens) {
+  struct Wait {
     const char* name;
     std::function<void(Terminal&)> wait;
     std::string prompt;  // what the wait itself sends before waiting
   };
-  const Case cases[] = {
+  const Wait waits[] = {
       {"GetKey", [](Terminal& t) { t.GetKey(); }, ""},
       {"InputLine", [](Terminal& t) { t.InputLine(78, InputMode::kPlain); }, ""},
       {"masked InputLine", [](Terminal& t) { t.InputLine(10, InputMode::kMasked); }, ""},
@@ -52,18 +52,26 @@ TEST_F(TerminalLimitsTest, EveryKindOfWaitGivesUpAtTheInactivityLimit) {
       {"AskYesNo", [](Terminal& t) { t.AskYesNo(true); }, "[Yes] "},
       {"MorePrompt", [](Terminal& t) { MorePrompt(t); }, "--MORE-- "},
   };
-  for (const Case& c : cases) {
-    TestDevices devices;
-    devices.terminal.LimitWaits(devices.clock, WaitLimits(10, 0, 0));
-    devices.keys.Idle(devices.clock, kForever);
-    EXPECT_EQ(Reached([&] { c.wait(devices.terminal); }), Limit::kInactivity) << c.name;
-    EXPECT_EQ(devices.clock.SteadyMs(), 10 * kMinute) << c.name;
-    devices.terminal.Flush();
-    const std::string sent = devices.link.TakeSent();
-    EXPECT_NE(sent.find(c.prompt), std::string::npos) << c.name;
-    EXPECT_TRUE(sent.ends_with("\a")) << c.name << ": the warning is the last thing sent";
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1) << c.name;
-    EXPECT_EQ(devices.keys.waits(), 2) << c.name << ": one wait to the warning, one to the limit";
+  struct Limits {
+    int inactivity, timeLeft;
+    Limit reached;
+  };
+  const Limits limits[] = {{10, 0, Limit::kInactivity}, {0, 10, Limit::kTime}};
+  for (const Wait& w : waits) {
+    for (const Limits& l : limits) {
+      TestDevices devices;
+      devices.terminal.LimitWaits(devices.clock, WaitLimits(l.inactivity, l.timeLeft, 0));
+      devices.keys.Idle(devices.clock, kForever);
+      EXPECT_EQ(Reached([&] { w.wait(devices.terminal); }), l.reached) << w.name;
+      EXPECT_EQ(devices.clock.SteadyMs(), 10 * kMinute) << w.name;
+      devices.terminal.Flush();
+      const std::string sent = devices.link.TakeSent();
+      EXPECT_NE(sent.find(w.prompt), std::string::npos) << w.name;
+      EXPECT_TRUE(sent.ends_with("\a")) << w.name << ": the warning is the last thing sent";
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1) << w.name;
+      EXPECT_EQ(devices.console.bells(), 1) << w.name << ": the sysop hears it too";
+      EXPECT_EQ(devices.keys.waits(), 2) << w.name << ": one wait to the warning, one to the limit";
+    }
   }
 }
 
@@ -83,15 +91,9 @@ TEST_F(TerminalLimitsTest, EveryKeyStartsTheClockAgain) {
   EXPECT_EQ(Sent(), "\a\a\a");
 }
 
-TEST_F(TerminalLimitsTest, NoWarningForALimitOfOneMinute) {
-  SetLimits(1, 0);
-  d.keys.Idle(d.clock, kForever);
-  EXPECT_EQ(Reached([&] { t.GetKey(); }), Limit::kInactivity);
-  EXPECT_EQ(d.clock.SteadyMs(), kMinute);
-  EXPECT_EQ(Sent(), "");
-}
-
-TEST_F(TerminalLimitsTest, NoLimitsWaitForEver) {
+// A terminal given no limits, or limits of 0, waits as long as the caller
+// takes: no clock is asked and no bell rings.
+TEST_F(TerminalLimitsTest, WithoutLimitsAKeyMayComeAnyTimeLater) {
   for (int minutes : {-1, 0}) {
     TestDevices devices;
     if (minutes == 0) devices.terminal.LimitWaits(devices.clock, WaitLimits(0, 0, 0));
@@ -102,9 +104,10 @@ TEST_F(TerminalLimitsTest, NoLimitsWaitForEver) {
   }
 }
 
-// The caller's time counts across waits and keys: one warning two minutes
-// before the end, then the end, however busy the caller is.
-TEST_F(TerminalLimitsTest, TimeLeftWarnsOncePerVisitAndEndsIt) {
+// The terminal keeps one set of limits for the whole visit: the caller's
+// time counts across waits and keys, with one warning two minutes before the
+// end, then the end, however busy the caller is.
+TEST_F(TerminalLimitsTest, TheTimeLeftLastsAcrossWaitsAndKeys) {
   SetLimits(10, 5);
   d.keys.Idle(d.clock, 2 * kMinute).Caller("a");
   EXPECT_EQ(t.GetKey(), "a");
@@ -118,29 +121,6 @@ TEST_F(TerminalLimitsTest, TimeLeftWarnsOncePerVisitAndEndsIt) {
   EXPECT_EQ(Reached([&] { t.InputLine(78, InputMode::kPlain); }), Limit::kTime);
   EXPECT_EQ(d.clock.SteadyMs(), 5 * kMinute);
   EXPECT_EQ(Sent(), "");
-}
-
-TEST_F(TerminalLimitsTest, TheFirstLimitToComeEndsTheWait) {
-  struct Case {
-    int inactivity, timeLeft;
-    std::int64_t busy;  // time used by earlier keys
-    Limit reached;
-    std::int64_t at;
-  };
-  const Case cases[] = {
-      {10, 30, 25 * kMinute, Limit::kTime, 30 * kMinute},
-      {10, 30, 5 * kMinute, Limit::kInactivity, 15 * kMinute},
-      {10, 30, 20 * kMinute, Limit::kTime, 30 * kMinute},
-      {0, 30, 0, Limit::kTime, 30 * kMinute},
-  };
-  for (const Case& c : cases) {
-    TestDevices devices;
-    devices.terminal.LimitWaits(devices.clock, WaitLimits(c.inactivity, c.timeLeft, 0));
-    devices.clock.Advance(c.busy);
-    devices.keys.Idle(devices.clock, kForever);
-    EXPECT_EQ(Reached([&] { devices.terminal.GetKey(); }), c.reached) << c.busy;
-    EXPECT_EQ(devices.clock.SteadyMs(), c.at) << c.busy;
-  }
 }
 
 }  // namespace

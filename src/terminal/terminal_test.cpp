@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "testing/door_fixture.h"
 
 namespace wallnote {
@@ -150,19 +154,6 @@ TEST_F(TerminalTest, AKeyRightAfterALoneEscIsNotLost) {
   EXPECT_EQ(Sent(), "\x1b[1m\x1b[36;40m[No] \x1b[1m\x1b[35;40m\aNo\r\n");
 }
 
-TEST_F(TerminalTest, InputLineKeepsCharactersSentTogether) {
-  d.link.Arrive("dropped");
-  d.keys.Caller("Hello there\r");
-  EXPECT_EQ(t.InputLine(78, InputMode::kPlain), "Hello there");
-  EXPECT_EQ(Sent(), "Hello there\r\n");
-}
-
-TEST_F(TerminalTest, InputLinePlainLimitsLengthAndErases) {
-  d.keys.Type("0123456789").Caller("X").Caller("\b").Caller("\r");
-  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "012345678");
-  EXPECT_EQ(Sent(), "0123456789\a\b \b\r\n");
-}
-
 // Where any key is taken, a caller's arrow is a key (other than S), and a
 // lone ESC stays the ESC key once nothing follows it.
 TEST_F(TerminalTest, GetKeyTakesACallerSequenceAsOneKey) {
@@ -178,68 +169,73 @@ TEST_F(TerminalTest, GetKeyTakesACallerSequenceAsOneKey) {
   EXPECT_EQ(t.GetKey(), "z") << "the sequence under way was type-ahead";
 }
 
-TEST_F(TerminalTest, InputLineRefusesControlKeysAndKeysWithoutACharacter) {
-  d.keys.Caller("\b")
-      .Caller("\x1b")
-      .Caller("\t")
-      .Local("\0;"s)
-      .Caller("\x1b[A")
-      .Caller("\x1a")
-      .Caller("\xff")
-      .Caller("\r");
-  EXPECT_EQ(t.InputLine(10, InputMode::kPlain), "\xff");
-  EXPECT_EQ(Sent(), "\a\a\a\a\a\a\xff\r\n");
-}
-
-// Most terminals send DEL for Backspace: it erases exactly as BS does, in
-// every mode, and rings the bell on an empty line.
-TEST_F(TerminalTest, InputLineDelErasesLikeBackspace) {
+// Each mode's echo, limits and refusals, as the caller receives them and as
+// the local screen shows them. Most terminals send DEL for Backspace: it
+// erases exactly as BS does, in every mode, and rings on an empty line.
+TEST_F(TerminalTest, InputLineEchoesErasesAndRefusesByMode) {
   struct Case {
+    const char* name;
     InputMode mode;
-    std::string keys;
-    std::string result;
+    int limit;
+    std::function<void(ScriptedKeyWait&)> keys;
+    std::string line;
     std::string sent;
+    std::string localRow;
   };
   const Case cases[] = {
-      {InputMode::kPlain, "Hello wurld\x7f\x7f\x7f\x7forld\r", "Hello world",
-       "Hello wurld\b \b\b \b\b \b\b \borld\r\n"},
-      {InputMode::kPlain,
-       "\x7f"
-       "a\x7f\x7f\r",
-       "", "\aa\b \b\a\r\n"},
-      {InputMode::kMasked, "secrex\x7ft\r", "secret", "\xfe\xfe\xfe\xfe\xfe\xfe\b \b\xfe\r\n"},
-      {InputMode::kDigits,
-       "26\x7f"
-       "5\r",
-       "25", "26\b \b5\r\n"},
+      {"characters sent together", InputMode::kPlain, 78,
+       [](ScriptedKeyWait& k) { k.Caller("Hello there\r"); }, "Hello there", "Hello there\r\n",
+       "Hello there"},
+      {"plain line at its length, then erased", InputMode::kPlain, 10,
+       [](ScriptedKeyWait& k) { k.Type("0123456789X\b\r"); }, "012345678", "0123456789\a\b \b\r\n",
+       "012345678"},
+      {"control keys and keys without a character", InputMode::kPlain, 10,
+       [](ScriptedKeyWait& k) {
+         k.Caller("\b").Caller("\x1b").Caller("\t").Local("\0;"s);
+         k.Caller("\x1b[A").Caller("\x1a").Caller("\xff").Caller("\r");
+       },
+       "\xff", "\a\a\a\a\a\a\xff\r\n", "\xff"},
+      {"DEL erases", InputMode::kPlain, 20,
+       [](ScriptedKeyWait& k) { k.Type("Hello wurld\x7f\x7f\x7f\x7forld\r"); }, "Hello world",
+       "Hello wurld\b \b\b \b\b \b\b \borld\r\n", "Hello world"},
+      {"DEL on an empty line", InputMode::kPlain, 20,
+       [](ScriptedKeyWait& k) {
+         k.Type(
+             "\x7f"
+             "a\x7f\x7f\r");
+       },
+       "", "\aa\b \b\a\r\n", ""},
+      {"masked, BS erases", InputMode::kMasked, 10,
+       [](ScriptedKeyWait& k) { k.Type("se\bcret\r"); }, "scret",
+       "\xFE\xFE\b \b\xFE\xFE\xFE\xFE\r\n", "\xFE\xFE\xFE\xFE\xFE"},
+      {"masked, DEL erases", InputMode::kMasked, 20,
+       [](ScriptedKeyWait& k) { k.Type("secrex\x7ft\r"); }, "secret",
+       "\xfe\xfe\xfe\xfe\xfe\xfe\b \b\xfe\r\n", "\xfe\xfe\xfe\xfe\xfe\xfe"},
+      {"digits up to the value", InputMode::kDigits, 255,
+       [](ScriptedKeyWait& k) { k.Type("2556a\r"); }, "255", "255\a\a\r\n", "255"},
+      {"digits keep leading zeros", InputMode::kDigits, 255,
+       [](ScriptedKeyWait& k) { k.Type("007\r"); }, "007", "007\r\n", "007"},
+      {"digits, value and length both over", InputMode::kDigits, 1,
+       [](ScriptedKeyWait& k) { k.Type("10\r"); }, "1", "1\a\a\r\n", "1"},
+      {"digits, DEL erases", InputMode::kDigits, 255,
+       [](ScriptedKeyWait& k) {
+         k.Type(
+             "26\x7f"
+             "5\r");
+       },
+       "25", "26\b \b5\r\n", "25"},
   };
   for (const Case& c : cases) {
-    d.keys.Type(c.keys);
-    EXPECT_EQ(t.InputLine(c.mode == InputMode::kDigits ? 255 : 20, c.mode), c.result) << c.keys;
-    EXPECT_EQ(Sent(), c.sent) << c.keys;
+    TestDevices devices;
+    devices.terminal.SetGraphicsMode(1);
+    devices.link.Arrive("typed ahead");
+    c.keys(devices.keys);
+    EXPECT_EQ(devices.terminal.InputLine(c.limit, c.mode), c.line) << c.name;
+    devices.terminal.Flush();
+    EXPECT_EQ(devices.link.TakeSent(), c.sent) << c.name;
+    EXPECT_EQ(devices.console.Row(0), c.localRow) << c.name;
+    EXPECT_EQ(devices.console.bells(), std::count(c.sent.begin(), c.sent.end(), '\a')) << c.name;
   }
-}
-
-TEST_F(TerminalTest, InputLineDigitsLimitsTheValue) {
-  d.keys.Type("255").Caller("6").Caller("a").Caller("\r");
-  EXPECT_EQ(t.InputLine(255, InputMode::kDigits), "255");
-  EXPECT_EQ(Sent(), "255\a\a\r\n");
-  d.keys.Type("007\r");
-  EXPECT_EQ(t.InputLine(255, InputMode::kDigits), "007");
-  EXPECT_EQ(Sent(), "007\r\n");
-}
-
-TEST_F(TerminalTest, InputLineDigitsRingsTwiceWhenValueAndLengthBothOverflow) {
-  d.keys.Type("1").Caller("0").Caller("\r");
-  EXPECT_EQ(t.InputLine(1, InputMode::kDigits), "1");
-  EXPECT_EQ(Sent(), "1\a\a\r\n");
-}
-
-TEST_F(TerminalTest, InputLineMaskedEchoesTheMaskOnBothScreens) {
-  d.keys.Type("se").Caller("\b").Type("cret\r");
-  EXPECT_EQ(t.InputLine(10, InputMode::kMasked), "scret");
-  EXPECT_EQ(Sent(), "\xFE\xFE\b \b\xFE\xFE\xFE\xFE\r\n");
-  EXPECT_EQ(d.console.Row(0), "\xFE\xFE\xFE\xFE\xFE");
 }
 
 TEST_F(TerminalTest, WaitForChoiceUpperCasesAndRingsForOthers) {

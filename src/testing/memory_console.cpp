@@ -19,6 +19,10 @@ void MemoryConsole::Scroll() {
 void MemoryConsole::Write(std::string_view text) {
   transcript_ += text;
   for (char c : text) {
+    if (c == '\a') {
+      ++bells_;
+      continue;
+    }
     if (column_ >= kColumns) {
       column_ = 0;
       if (++row_ >= kRows) Scroll();

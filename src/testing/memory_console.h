@@ -9,7 +9,8 @@
 namespace wallnote {
 
 // A local screen of 80 by 25 cells in memory, with a keyboard fed by the test.
-// Text wraps at column 80 and the screen scrolls like a PC text screen.
+// Text wraps at column 80 and the screen scrolls like a PC text screen; a BEL
+// rings (it is counted) and takes no cell, as on a terminal.
 class MemoryConsole final : public Console {
  public:
   static constexpr int kColumns = 80;
@@ -40,6 +41,8 @@ class MemoryConsole final : public Console {
   int Background(int row, int column) const { return cells_[row][column].bg; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
+  // How many times the bell has rung.
+  int bells() const { return bells_; }
   // Every byte written since the start, with "\n" for each line end.
   const std::string& transcript() const { return transcript_; }
 
@@ -56,6 +59,7 @@ class MemoryConsole final : public Console {
   int column_ = 0;
   int fg_ = 7;
   int bg_ = 0;
+  int bells_ = 0;
   std::string transcript_;
   std::deque<std::string> keys_;
 };
