@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "board_visits.h"
@@ -229,6 +230,61 @@ TEST(HistoryE2eTest, AWritingCommandRefusesAnotherUserEvenRoot) {
     EXPECT_EQ(Lines(run.err).size(), 1u);
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Reading needs no ownership: root lists and shows the versions of a board
+// that belongs to another user and leaves nothing behind (no file, no
+// folder, no lock file). A history/ of a third user is not trusted.
+TEST(HistoryE2eTest, AReadingCommandWorksForAnyoneWhoCanReadEvenRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the board to another user";
+  constexpr uid_t kBoardOwner = 4242;
+  struct Case {
+    const char* whose;
+    uid_t historyOwner;
+  } cases[] = {{"the board owner's history/", kBoardOwner}, {"a third user's history/", 4343}};
+  struct Command {
+    std::vector<std::string> arguments;
+    bool readsHistory;
+  } commands[] = {
+      {{"--history"}, true},
+      {{"--history", "5"}, true},
+      {{"--show", "5", "2"}, true},
+      {{"--show", "5"}, false},
+  };
+  auto everyName = [] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+      names.insert(entry.path().string());
+    }
+    return names;
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    WriteFileBytes("wallnote.cfg", kTestConfig);
+    Visit("John", "Smith", 10, {{'5', "mine"}});
+    for (const std::string& name : everyName()) {
+      ASSERT_EQ(lchown(name.c_str(), kBoardOwner, kBoardOwner), 0) << name;
+    }
+    ASSERT_EQ(chown(".", kBoardOwner, kBoardOwner), 0);
+    ASSERT_EQ(chown("history", c.historyOwner, c.historyOwner), 0);
+    const std::map<std::string, std::string> before = Snapshot();
+    const std::set<std::string> namesBefore = everyName();
+    for (const Command& command : commands) {
+      ShellRun run = RunWallnote(command.arguments);
+      const bool trusted = c.historyOwner == kBoardOwner || !command.readsHistory;
+      EXPECT_EQ(run.status, trusted ? 0 : 2) << c.whose << " " << command.arguments[0];
+      if (trusted) {
+        EXPECT_NE(run.out.find("mine"), std::string::npos) << c.whose << run.out;
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("could not be read or written: error 75"), std::string::npos)
+            << run.err;
+      }
+    }
+    EXPECT_EQ(Snapshot(), before) << c.whose;
+    EXPECT_EQ(everyName(), namesBefore) << c.whose;
+  }
 }
 
 TEST(HistoryE2eTest, OnATerminalTextIsInColourAsUtf8CutToWidthAndNoControlByteReachesIt) {

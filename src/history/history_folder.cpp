@@ -49,6 +49,14 @@ mode_t CurrentUmask() {
 }  // namespace
 
 std::optional<HistoryFolder> HistoryFolder::Open(bool create) {
+  return OpenTrusting(create, ::geteuid());
+}
+
+std::optional<HistoryFolder> HistoryFolder::OpenToRead(uid_t boardOwner) {
+  return OpenTrusting(false, boardOwner);
+}
+
+std::optional<HistoryFolder> HistoryFolder::OpenTrusting(bool create, uid_t trustedOwner) {
   struct stat board {};
   if (::stat(".", &board) != 0) Fail(errno);
   const bool groupShared = (board.st_mode & S_ISGID) != 0;
@@ -78,7 +86,8 @@ std::optional<HistoryFolder> HistoryFolder::Open(bool create) {
   }
   // Another user's folder could hold links or files of theirs; a group's
   // folder is trusted only where the board folder itself is shared by group.
-  const bool ours = info.st_uid == ::geteuid();
+  // A reader trusts the board owner's folder as well as its own.
+  const bool ours = info.st_uid == ::geteuid() || info.st_uid == trustedOwner;
   const bool groups = groupShared && info.st_gid == board.st_gid && (info.st_mode & 0070) == 0070 &&
                       (info.st_mode & 0007) == 0;
   if (!S_ISDIR(info.st_mode) || !(ours || groups)) {

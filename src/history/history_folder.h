@@ -15,7 +15,8 @@ namespace wallnote {
 // The board's history/ folder, where every version of every message file is
 // kept. It is opened without following a symlink and used only when it is a
 // real directory owned by the door's user (or, in a set-group-ID board folder,
-// one of the board's group that only that group can enter). A failure to use
+// one of the board's group that only that group can enter); a reader may
+// trust the board owner's folder instead. A failure to use
 // it throws FatalError at the history location.
 class HistoryFolder {
  public:
@@ -23,6 +24,11 @@ class HistoryFolder {
   // when create is set (0700, or 2770 with the board's group in a set-group-ID
   // folder) and otherwise nothing is returned.
   static std::optional<HistoryFolder> Open(bool create);
+  // Opens history/ for reading only, by any user who can read it (root
+  // included): the folder is trusted when it belongs to boardOwner, the owner
+  // of the board's files, or to this user, or passes the group rule. Nothing is created, and
+  // nothing is returned when it is missing.
+  static std::optional<HistoryFolder> OpenToRead(uid_t boardOwner);
 
   ~HistoryFolder();
   HistoryFolder(HistoryFolder&& other) noexcept;
@@ -48,6 +54,7 @@ class HistoryFolder {
  private:
   HistoryFolder(int fd, bool groupShared, gid_t group)
       : fd_(fd), groupShared_(groupShared), group_(group) {}
+  static std::optional<HistoryFolder> OpenTrusting(bool create, uid_t trustedOwner);
 
   int fd_ = -1;
   bool groupShared_ = false;

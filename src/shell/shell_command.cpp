@@ -65,14 +65,20 @@ void RequireBoard() {
   }
 }
 
+// The user the board's files belong to: the owner of wallnote.asn.
+uid_t BoardOwner() {
+  struct stat info {};
+  if (::stat(kAssignmentFile, &info) != 0) ThrowErrno(ErrorLocation::kAssignmentRead);
+  return info.st_uid;
+}
+
 // A command that writes is run by the user the nodes run as, never by
 // another one (root included), or the files it makes would shut them out.
 void RequireBoardOwner() {
-  struct stat info {};
-  if (::stat(kAssignmentFile, &info) != 0) ThrowErrno(ErrorLocation::kAssignmentRead);
-  if (info.st_uid == ::geteuid()) return;
-  std::string owner = "uid " + std::to_string(info.st_uid);
-  if (const passwd* entry = ::getpwuid(info.st_uid)) owner = entry->pw_name;
+  const uid_t boardOwner = BoardOwner();
+  if (boardOwner == ::geteuid()) return;
+  std::string owner = "uid " + std::to_string(boardOwner);
+  if (const passwd* entry = ::getpwuid(boardOwner)) owner = entry->pw_name;
   Refuse(std::string(kAssignmentFile) + " belongs to " + owner +
          ": run this as that user, so the nodes can still write what it writes");
 }
@@ -91,6 +97,11 @@ bool InBoardFolder(const std::string& path) {
 }
 
 std::optional<HistoryFolder> OpenHistory() { return HistoryFolder::Open(false); }
+
+// history/ for a command that only reads: anyone who can read the board's
+// files may list and show its versions (root included), and nothing is
+// created or locked for it, so no file is left that the nodes cannot write.
+std::optional<HistoryFolder> OpenHistoryToRead() { return HistoryFolder::OpenToRead(BoardOwner()); }
 
 VersionName FindVersion(const std::optional<HistoryFolder>& history, char slotId,
                         std::int64_t number) {
@@ -112,7 +123,7 @@ std::string Stamp(std::int64_t unixTime) {
 }
 
 void ListHistory(const ShellRequest& request, ShellContext& context) {
-  const std::optional<HistoryFolder> history = OpenHistory();
+  const std::optional<HistoryFolder> history = OpenHistoryToRead();
   if (!history) return;
   struct Row {
     VersionName version;
@@ -145,7 +156,7 @@ void ListHistory(const ShellRequest& request, ShellContext& context) {
 void Show(const ShellRequest& request, ShellContext& context) {
   std::string file;
   if (request.version != 0) {
-    const std::optional<HistoryFolder> history = OpenHistory();
+    const std::optional<HistoryFolder> history = OpenHistoryToRead();
     file = history->Read(FindVersion(history, request.slotId, request.version));
   } else {
     std::optional<std::string> current =
