@@ -21,6 +21,7 @@ constexpr Option kOptions[] = {
     {"--show", Action::kShow, 1, 2, "SLOT [VERSION]"},
     {"--restore", Action::kRestore, 2, 2, "SLOT VERSION"},
     {"--export-html", Action::kExportHtml, 1, 1, "PATH"},
+    {"--hash-secret", Action::kHashSecret, 0, 0, ""},
     {"--help", Action::kHelp, 0, 0, ""},
     {"--version", Action::kVersion, 0, 0, ""},
 };

@@ -9,7 +9,7 @@ namespace wallnote {
 
 // What the sysop asked for on the command line.
 struct ShellRequest {
-  enum class Action { kHistory, kShow, kRestore, kExportHtml, kHelp, kVersion };
+  enum class Action { kHistory, kShow, kRestore, kExportHtml, kHashSecret, kHelp, kVersion };
   Action action = Action::kHelp;
   char slotId = 0;           // 0 when no slot was given
   std::int64_t version = 0;  // 0 when no version was given

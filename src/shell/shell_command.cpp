@@ -14,12 +14,15 @@
 #include "platform/failures.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/hex_text.h"
+#include "shell/hash_secret.h"
 #include "shell/shell_arguments.h"
 #include "sysop/activity_log.h"
 #include "terminal/pipe_colours.h"
 #include "visit/caller.h"
 #include "visit/configuration.h"
 #include "visit/file_names.h"
+#include "visit/hashed_secret.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
 #include "web/write_board_page.h"
@@ -33,6 +36,9 @@ namespace {
 
 using Action = ShellRequest::Action;
 
+// A salt of 32 hex digits: twice the shortest wallnote.bbs takes.
+constexpr std::size_t kSaltBytes = 16;
+
 constexpr const char* kHelp[] = {
     "Usage: wallnote DROPFILE                  a caller's visit, from the BBS",
     "       wallnote /F [/A] [PORT]            show one random message and end",
@@ -41,6 +47,8 @@ constexpr const char* kHelp[] = {
     "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
     "       wallnote --restore SLOT VERSION    make a kept version the message again",
     "       wallnote --export-html PATH        write the board as a web page",
+    "       wallnote --hash-secret             a secret from standard input as a",
+    "                                          wallnote.bbs secret = line",
     "       wallnote --help                    this text",
     "       wallnote --version                 the program's version",
     "SLOT is 0-9 or A-Z, VERSION a number --history shows. Exit status: 0 done,",
@@ -204,6 +212,19 @@ void ExportPage(const ShellRequest& request, ShellContext& context) {
   WriteBoardPage(request.path, context.clock);
 }
 
+// The secret is read from standard input rather than the command line, where
+// every user of the machine could see it in the process list; only its hash
+// is printed.
+void HashSecret(ShellContext& context) {
+  const auto secret = SecretFromInput(ReadSecretInput(context.inputFd));
+  if (!secret) {
+    Refuse("--hash-secret reads the secret, 1 to " + std::to_string(kLongestSecret) +
+           " bytes, as one line on standard input");
+  }
+  const std::string salt = RandomHexDigits(kSaltBytes, ErrorLocation::kInternal);
+  context.out += "secret = " + HashedSecretText(salt, *secret) + "\n";
+}
+
 std::string FailureText(const FatalError& error) {
   return "wallnote: a file could not be read or written: error " + std::to_string(error.code()) +
          " at location " + std::to_string(static_cast<int>(error.location()));
@@ -222,6 +243,9 @@ int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& con
     switch (request.action) {
       case Action::kHelp:
         for (const char* line : kHelp) context.out += std::string(line) + "\n";
+        return kShellDone;
+      case Action::kHashSecret:
+        HashSecret(context);
         return kShellDone;
       case Action::kVersion:
         context.out += std::string(kProgName) + " " + WALLNOTE_BUILD_VERSION + "\n";

@@ -22,6 +22,7 @@ struct ShellContext {
   std::string pagePath;  // WALLNOTE_HTML: the page to write again after a restore
   std::string out;       // for standard output
   std::string err;       // for standard error
+  int inputFd = 0;       // standard input, which --hash-secret reads
 };
 
 // Runs the sysop's command line (the arguments after the program name, the

@@ -8,6 +8,7 @@
 
 #include "history/keep_version.h"
 #include "testing/fakes.h"
+#include "visit/hashed_secret.h"
 
 namespace wallnote {
 namespace {
@@ -146,8 +147,57 @@ TEST_F(ShellCommandTest, HelpAndVersion) {
   EXPECT_EQ(context->out.rfind("Wallnote 1.0r ", 0), 0u);
   EXPECT_EQ(context->out.back(), '\n');
   ASSERT_EQ(Run({"--help"}), kShellDone);
-  for (const char* command : {"--history", "--show", "--restore", "--export-html", "--version"}) {
+  for (const char* command :
+       {"--history", "--show", "--restore", "--export-html", "--hash-secret", "--version"}) {
     EXPECT_NE(context->out.find(command), std::string::npos) << command;
+  }
+}
+
+// The secret on a pipe as standard input, the way a sysop types or pipes it.
+int RunWithInput(const std::string& input, ShellContext& context) {
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
+  EXPECT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(ends[1]);
+  context.inputFd = ends[0];
+  const int status = RunShellCommand({"--hash-secret"}, context);
+  ::close(ends[0]);
+  return status;
+}
+
+TEST_F(ShellCommandTest, HashSecretPrintsATableLineThatTakesOnlyThatSecret) {
+  for (const std::string input :
+       {"open sesame\n", "open sesame\r\n", "open sesame", "open sesame\nsecond line\n"}) {
+    ShellContext context{clock, {}, "", "", ""};
+    ASSERT_EQ(RunWithInput(input, context), kShellDone) << input;
+    EXPECT_EQ(context.err, "");
+    const std::string& line = context.out;
+    ASSERT_EQ(line.rfind("secret = sha256:", 0), 0u) << line;
+    ASSERT_EQ(line.back(), '\n');
+    const auto hashed = ParseHashedSecret(line.substr(9, line.size() - 10));
+    ASSERT_TRUE(hashed) << line;
+    EXPECT_EQ(hashed->salt.size(), 32u);
+    EXPECT_TRUE(SecretMatches(*hashed, "open sesame"));
+    EXPECT_FALSE(SecretMatches(*hashed, "open sesame\r"));
+    EXPECT_EQ(line.find("open"), std::string::npos);
+  }
+  // A new salt every time: two tables holding one secret do not show it.
+  ShellContext first{clock, {}, "", "", ""};
+  ShellContext second{clock, {}, "", "", ""};
+  RunWithInput("same\n", first);
+  RunWithInput("same\n", second);
+  EXPECT_NE(first.out, second.out);
+}
+
+TEST_F(ShellCommandTest, HashSecretRefusesAnEmptyOrOverlongSecret) {
+  for (const std::string& input : {std::string(), std::string("\n"), std::string("\r\n"),
+                                   std::string(129, 's') + "\n", std::string(5000, 's')}) {
+    ShellContext context{clock, {}, "", "", ""};
+    EXPECT_EQ(RunWithInput(input, context), kShellWrongArgument) << input.size();
+    EXPECT_EQ(context.out, "");
+    EXPECT_EQ(context.err,
+              "wallnote: --hash-secret reads the secret, 1 to 128 bytes, as one line on standard "
+              "input\n");
   }
 }
 
