@@ -1,5 +1,9 @@
 #include "devices/rlogin_link.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <memory>
 
 #include "devices/rlogin_codec.h"
@@ -8,6 +12,10 @@ namespace wallnote {
 
 RloginLink::RloginLink(int inFd, int outFd, LineSettings settings) : StreamLink(settings) {
   stream().Attach(inFd, outFd);
+  // Each echo and prompt goes out as it is flushed, not held back to be
+  // joined with the next.
+  const int on = 1;
+  ::setsockopt(outFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void RloginLink::OpenPort(int, int, int, int, std::int32_t, int) {

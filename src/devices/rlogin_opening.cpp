@@ -12,6 +12,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// How long a refused client's last bytes are read and dropped.
+constexpr std::chrono::milliseconds kRefusalDrain{150};
+
 // The peer of a connected TCP socket; nothing for anything else (a
 // terminal, a pipe, a socketpair, a UNIX or datagram socket).
 std::optional<NetAddress> TcpPeer(int fd) {
@@ -95,6 +98,19 @@ void SendRloginRefusal(int fd, std::string_view line) {
   bytes += line;
   bytes += "\r\n";
   WriteBestEffort(fd, bytes);
+  // Closing a socket with unread bytes in it resets the connection, and a
+  // client may then lose the line before showing it; so the door says it
+  // is done and lets the client's bytes drain, for a moment at most.
+  if (::shutdown(fd, SHUT_WR) != 0) return;
+  const auto until = SteadyClock::now() + kRefusalDrain;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SteadyClock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return;
+    std::array<char, 512> sink{};
+    const ssize_t n = ::recv(fd, sink.data(), sink.size(), 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) return;
+  }
 }
 
 }  // namespace wallnote

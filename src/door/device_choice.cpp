@@ -59,7 +59,12 @@ DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings)
   // 0 chooses that line.
   DeviceSettings onStdio = settings;
   onStdio.link = "stdio";
-  return ChooseDevices(1, onStdio);
+  DeviceChoice choice = ChooseDevices(1, onStdio);
+  if (caller.handOver == LineHandOver::kRlogin) {
+    choice.link = DeviceChoice::LinkKind::kRlogin;
+    choice.telnet.reset();
+  }
+  return choice;
 }
 
 DeviceChoice ChooseEarlyDevices(const DeviceSettings& settings) {

@@ -9,7 +9,7 @@ namespace wallnote {
 
 // Where the caller's line and the local console are, decided once at start-up.
 struct DeviceChoice {
-  enum class LinkKind { kLocal, kSerial, kStdio };
+  enum class LinkKind { kLocal, kSerial, kStdio, kRlogin };
   // kStderr shows only the usage text and early failures; kNone is no local
   // screen at all.
   enum class ConsoleKind { kStdio, kDevice, kStderr, kNone };
@@ -46,7 +46,8 @@ DeviceChoice ChooseDevices(int port, const DeviceSettings& settings);
 
 // The devices for a caller's visit: those of its port, or for a caller on
 // standard input and output those of WALLNOTE_LINK=stdio, whatever the
-// setting says.
+// setting says; an RLogin caller's line is the RLogin link there, which
+// speaks no telnet.
 DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings);
 
 // The graphics mode WALLNOTE_GRAPHICS puts in place of drop-file line 10:

@@ -66,6 +66,12 @@ TEST(DeviceChoiceTest, CallerOnStandardIoIsNeverLocal) {
        Choice(Link::kStdio, "", Con::kDevice, "/dev/pts/3")},
       {LineHandOver::kPort, 0, LinkAndConsole("stdio"), Choice(Link::kLocal, "", Con::kStdio, "")},
       {LineHandOver::kPort, 2, {}, Choice(Link::kSerial, "/dev/ttyS1", Con::kStdio, "")},
+      // An RLogin caller's line never speaks telnet, whatever WALLNOTE_TELNET says.
+      {LineHandOver::kRlogin, 1, {}, Choice(Link::kRlogin, "", Con::kNone, "")},
+      {LineHandOver::kRlogin,
+       1,
+       {"/dev/ttyUSB0", std::nullopt, "1", std::nullopt, std::nullopt},
+       Choice(Link::kRlogin, "", Con::kNone, "")},
   };
   for (const Case& c : cases) {
     Caller caller;

@@ -2,22 +2,31 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include "devices/poll_key_wait.h"
+#include "devices/rlogin_link.h"
+#include "devices/rlogin_opening.h"
+#include "devices/rlogin_relay.h"
 #include "devices/serial_link.h"
 #include "devices/standard_fds.h"
 #include "devices/stdio_link.h"
+#include "devices/tcp_connection.h"
 #include "devices/tty_console.h"
 #include "display/random_display.h"
 #include "door/command_line.h"
 #include "door/door_mode.h"
 #include "door/fatal_error_handler.h"
+#include "door/rlogin_caller.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
+#include "platform/hosts_file.h"
 #include "platform/random.h"
 #include "shell/shell_arguments.h"
 #include "shell/shell_command.h"
@@ -39,6 +48,7 @@ class OwnedFd {
   OwnedFd(const OwnedFd&) = delete;
   OwnedFd& operator=(const OwnedFd&) = delete;
   void Open(const std::string& path) { fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); }
+  void Take(int fd) { fd_ = fd; }
   int fd() const { return fd_; }
 
  private:
@@ -54,6 +64,8 @@ std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
       return std::make_unique<SerialLink>(choice.serialPath, settings);
     case DeviceChoice::LinkKind::kStdio:
       return std::make_unique<StdioLink>(STDIN_FILENO, STDOUT_FILENO, settings);
+    case DeviceChoice::LinkKind::kRlogin:
+      return std::make_unique<RloginLink>(STDIN_FILENO, STDOUT_FILENO, settings);
     case DeviceChoice::LinkKind::kLocal:
       break;
   }
@@ -162,10 +174,123 @@ int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& o
   return status;
 }
 
+// Turns an RLogin caller away: byte 1 and one line for the client to show,
+// and the reason on standard error for the journal or inetd's log, unless
+// standard error is the connection itself (as inetd may hand it over).
+int RefuseRlogin(const std::string& reason) {
+  SendRloginRefusal(STDOUT_FILENO, "wallnote: " + reason);
+  if (!SameOpenFile(STDERR_FILENO, STDIN_FILENO)) {
+    WriteOut(STDERR_FILENO, "wallnote: refused: " + reason + "\n");
+  }
+  return kExitUsage;
+}
+
+// wallnote --rlogin [BOARD]: one connection of the door server, from the
+// handshake to the end of the visit.
+int RunRloginServer(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+                    const ProgramSettings& other) {
+  if (arguments.size() > 2) return RefuseRlogin("usage: wallnote --rlogin [BOARD]");
+  if (arguments.size() == 2 && ::chdir(arguments[1].c_str()) != 0) {
+    return RefuseRlogin("the board folder cannot be entered");
+  }
+  const RloginOpening opening = ReadRloginOpening(STDIN_FILENO);
+  if (opening.refusal) return RefuseRlogin(*opening.refusal);
+  SystemClock clock;
+  const auto admitted = AdmitRloginVisitor(opening.handshake, opening.peer, other.bbsName, clock);
+  if (const auto* reason = std::get_if<std::string>(&admitted)) return RefuseRlogin(*reason);
+  const RloginVisitor& visitor = std::get<RloginVisitor>(admitted);
+  SendRloginAccept(STDOUT_FILENO);
+  DeviceSettings rlogin = settings;
+  if (visitor.charset == BbsCharset::kCp437) rlogin.charset = "cp437";
+  if (visitor.charset == BbsCharset::kUtf8) rlogin.charset = "utf-8";
+  return RunVisit(visitor.caller, rlogin, other);
+}
+
+// A wrong --connect command line: one line on standard error, status 1.
+int ConnectUsage(const std::string& what) {
+  WriteOut(STDERR_FILENO, "wallnote: " + what + "\n");
+  return kExitUsage;
+}
+
+// HOST:PORT, an IPv6 address in brackets ("[::1]:513"); the port 1 to 65535.
+std::optional<std::pair<std::string, std::uint16_t>> HostAndPort(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  std::string host = text.substr(0, colon);
+  if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 ||
+      port.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long number = std::stol(port);
+  if (number < 1 || number > 65535) return std::nullopt;
+  return std::make_pair(host, static_cast<std::uint16_t>(number));
+}
+
+// wallnote --connect HOST:PORT DROPFILE: sends the BBS's caller to a door
+// server and passes their bytes both ways until either side ends.
+int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+               const ProgramSettings& other) {
+  if (arguments.size() != 3) return ConnectUsage("usage: wallnote --connect HOST:PORT DROPFILE");
+  const auto target = HostAndPort(arguments[1]);
+  if (!target) return ConnectUsage("\"" + arguments[1] + "\" is not HOST:PORT");
+  const std::string tag = other.connectTag.value_or("");
+  if (!tag.empty() && !IsBbsTag(tag)) {
+    return ConnectUsage("WALLNOTE_CONNECT_TAG is a tag of 1 to 8 letters and digits");
+  }
+  const std::string secret = other.connectSecret.value_or("");
+  if (secret.size() > kLongestHandshakeString) {
+    return ConnectUsage("WALLNOTE_CONNECT_SECRET is longer than 128 bytes");
+  }
+  std::optional<Caller> caller;
+  const int status = RunGuarded(ChooseEarlyDevices(settings), false, nullptr,
+                                [&](Terminal&, Link&, Clock&, Random&) {
+                                  caller = ReadDropFile(arguments[2]);
+                                  return kExitNormal;
+                                });
+  if (!caller) return status;
+  return RunGuarded(
+      ChooseDevices(*caller, settings), true, nullptr, [&](Terminal& t, Link& l, Clock&, Random&) {
+        l.OpenPort(caller->comPort, 0, caller->dataBits, caller->parity, caller->baudRate, 3);
+        const auto address = ResolveHost(target->first);
+        OwnedFd server;
+        if (address) server.Take(ConnectTcp(*address, target->second));
+        if (server.fd() < 0) {
+          t.SendLine("Sorry, the door server cannot be reached.");
+          return kExitFatal;
+        }
+        const std::string user = (tag.empty() ? "" : "[" + tag + "]") + caller->callerName;
+        const std::string handshake = RloginClientHandshake(secret, user, caller->baudRate);
+        if (::send(server.fd(), handshake.data(), handshake.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(handshake.size())) {
+          t.SendLine("Sorry, the door server cannot be reached.");
+          return kExitFatal;
+        }
+        std::optional<std::chrono::milliseconds> limit;
+        if (caller->timeLeftMinutes > 0) limit = std::chrono::minutes(caller->timeLeftMinutes);
+        switch (RelayToServer(l, server.fd(), limit)) {
+          case RelayEnd::kServerClosed:
+            return kExitNormal;
+          case RelayEnd::kCallerGone:
+            return kExitHangUp;
+          case RelayEnd::kTimeUp:
+            return kExitLimit;
+        }
+        return kExitNormal;
+      });
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& settings,
                const ProgramSettings& other) {
+  // The two options that start a visit: the door server and its client.
+  if (!arguments.empty() && arguments[0] == "--rlogin") {
+    return RunRloginServer(arguments, settings, other);
+  }
+  if (!arguments.empty() && arguments[0] == "--connect")
+    return RunConnect(arguments, settings, other);
   if (IsShellCommand(arguments)) return RunShell(arguments, other);
   std::string commandLine;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

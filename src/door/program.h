@@ -23,6 +23,13 @@ struct ProgramSettings {
   std::optional<std::string> lcAll;
   std::optional<std::string> lcCtype;
   std::optional<std::string> lang;
+  // WALLNOTE_BBS_NAME: the BBS name an RLogin caller's visit says, in place
+  // of its wallnote.bbs section's name.
+  std::optional<std::string> bbsName;
+  // WALLNOTE_CONNECT_SECRET and WALLNOTE_CONNECT_TAG: what --connect sends
+  // the door server as the client user name and before the caller's name.
+  std::optional<std::string> connectSecret;
+  std::optional<std::string> connectTag;
 };
 
 // Runs the whole program for its arguments (a sysop's shell command when the

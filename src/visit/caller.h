@@ -14,6 +14,7 @@ inline constexpr std::string_view kProgName = "Wallnote 1.0r";
 enum class LineHandOver {
   kPort,        // comPort names it: 0 or less local, another number a serial port
   kStandardIo,  // the caller is on standard input and output, whatever comPort says
+  kRlogin,      // an RLogin connection on standard input and output, its handshake taken
 };
 
 // Who is on the line, filled once by a caller source (a drop file, or the
