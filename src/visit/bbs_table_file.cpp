@@ -67,7 +67,9 @@ std::variant<BbsTable, BbsTableError> ReadBbsTableFile(double sysopLevel) {
   } catch (const FatalError&) {
     return Wrong("cannot be read");
   }
-  return ParseBbsTable(SysopTextToCp437(bytes), sysopLevel);
+  auto table = ParseBbsTable(SysopTextToCp437(bytes), sysopLevel);
+  if (auto* error = std::get_if<BbsTableError>(&table)) return Wrong(error->message);
+  return table;
 }
 
 }  // namespace wallnote
