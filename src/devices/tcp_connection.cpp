@@ -52,7 +52,7 @@ int ConnectTcp(const NetAddress& address, std::uint16_t port, std::chrono::milli
       ::socket(address.v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const bool now = ::connect(fd, reinterpret_cast<const sockaddr*>(&target), size) == 0;
-  bool open = now;
+  bool open = false;
   try {
     open = now || (errno == EINPROGRESS && Connected(fd, wait));
   } catch (...) {
