@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "visit/file_names.h"
 #include "visit/sysop_text.h"
 
@@ -43,27 +44,23 @@ std::optional<BbsTableError> OwnerFault(const struct stat& table) {
 }  // namespace
 
 std::variant<BbsTable, BbsTableError> ReadBbsTableFile(double sysopLevel) {
-  int fd;
+  UniqueFd fd;
   do {
-    fd = ::open(kBbsTableFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+    fd.Reset(::open(kBbsTableFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  } while (!fd.valid() && errno == EINTR);
+  if (!fd.valid()) {
     if (errno == ENOENT) return Wrong("is not in the board folder");
     if (errno == ELOOP) return Wrong("is a link");
     return Wrong("cannot be opened");
   }
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return Wrong("is not a regular file");
   }
-  if (auto fault = OwnerFault(status)) {
-    ::close(fd);
-    return *fault;
-  }
+  if (auto fault = OwnerFault(status)) return *fault;
   std::string bytes;
   try {
-    bytes = ReadToEndAndClose(fd, ErrorLocation::kInternal);
+    bytes = ReadToEnd(fd.get(), ErrorLocation::kInternal);
   } catch (const FatalError&) {
     return Wrong("cannot be read");
   }
