@@ -62,14 +62,16 @@ void BM_SaveWithFullHistory(benchmark::State& state) {
     ReplaceMessageFile(clock, 50, '5',
                        FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(i % 3),
                                                        ColouredLines(), "|15"},
-                                         MessageForm::kEdited));
+                                         MessageForm::kEdited),
+                       VersionKind::kEdit);
   }
   int saves = 0;
   while (state.KeepRunning()) {
     ReplaceMessageFile(clock, 50, '5',
                        FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(++saves % 3),
                                                        ColouredLines(), "|15"},
-                                         MessageForm::kEdited));
+                                         MessageForm::kEdited),
+                       VersionKind::kEdit);
   }
 }
 BENCHMARK(BM_SaveWithFullHistory)->Unit(benchmark::kMillisecond);
@@ -81,7 +83,8 @@ void BM_WriteBoardPage(benchmark::State& state) {
     ReplaceMessageFile(
         clock, 50, id,
         FormatMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
-                          MessageForm::kEdited));
+                          MessageForm::kEdited),
+        VersionKind::kEdit);
   }
   while (state.KeepRunning()) WriteBoardPage("wall.html", clock);
 }

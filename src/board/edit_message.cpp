@@ -166,10 +166,11 @@ void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
     WriteMessageFile(
         door,
         MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
-        MessageForm::kEdited);
-    RefreshBoardPage(door.pagePath, door.clock);
+        MessageForm::kEdited, VersionKind::kEdit);
   }
   t.SendLine("Saved!");
+  // Out of the lock: the other nodes' saves never wait for the page.
+  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 }  // namespace

@@ -24,6 +24,24 @@ const ColourFilter& DrawFilter(Random& random, const FilterTable& table) {
   return table.filters[index];
 }
 
+// Every slot written with the text, in the colouring chosen; under the board lock.
+void WriteAllSlots(Door& door, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& coloured, const Colouring& colouring) {
+  MessageRecord message{'0', door.caller.callerName, {}, colouring.linePrefix};
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    message.slotId = SlotId(slot);
+    if (colouring.randomize) {
+      // Every slot is coloured afresh from the text as typed, from the drawn
+      // filter's first code.
+      message.lines = lines;
+      ApplyFilter(DrawFilter(door.random, door.filters), message.lines);
+    } else {
+      message.lines = coloured;
+    }
+    WriteMessageFile(door, message, MessageForm::kEdited, VersionKind::kGlobal);
+  }
+}
+
 }  // namespace
 
 void GlobalSave(Door& door, const std::vector<std::string>& lines) {
@@ -41,22 +59,12 @@ void GlobalSave(Door& door, const std::vector<std::string>& lines) {
     door.random.Seed(static_cast<std::uint32_t>(SecondsSinceMidnight(door.clock.Now())));
   }
 
-  MessageRecord message{'0', door.caller.callerName, {}, colouring.linePrefix};
-  BoardLock lock(door, ErrorLocation::kMessageWrite);
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    message.slotId = SlotId(slot);
-    if (colouring.randomize) {
-      // Every slot is coloured afresh from the text as typed, from the drawn
-      // filter's first code.
-      message.lines = lines;
-      ApplyFilter(DrawFilter(door.random, door.filters), message.lines);
-    } else {
-      message.lines = coloured;
-    }
-    WriteMessageFile(door, message, MessageForm::kEdited);
+  {
+    BoardLock lock(door, ErrorLocation::kMessageWrite);
+    WriteAllSlots(door, lines, coloured, colouring);
   }
-  RefreshBoardPage(door.pagePath, door.clock);
   t.SendLine("Saved!");
+  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 }  // namespace wallnote

@@ -31,7 +31,7 @@ std::vector<std::string> ReadMessageTemplate(const Door& door) {
   return lines;
 }
 
-void CreateDataFiles(Door& door) {
+void CreateDataFiles(Door& door, VersionKind kind) {
   Terminal& t = door.terminal;
   ResetAssignments(t, door.assignments);
   t.SendLine("Reading new message file...");
@@ -41,7 +41,7 @@ void CreateDataFiles(Door& door) {
   t.SendText("Creating messages...");
   for (char id : kSlotIds) {
     message.slotId = id;
-    WriteMessageFile(door, message, MessageForm::kInitial);
+    WriteMessageFile(door, message, MessageForm::kInitial, kind);
   }
   t.SendLine(" Done!");
   t.SendLine("");
@@ -49,7 +49,6 @@ void CreateDataFiles(Door& door) {
   // Last: a board whose creation was cut short has no assignment file, and
   // the next visit creates it again.
   SaveAssignments(door.assignments, DefaultAssignments());
-  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 void WriteMissingMessageFiles(Door& door) {
@@ -60,14 +59,16 @@ void WriteMissingMessageFiles(Door& door) {
     return false;
   };
   if (!anyMissing()) return;
-  BoardLock lock(door, ErrorLocation::kMessageWrite);
-  MessageRecord message;
-  message.authorName = door.caller.bbsName;
-  message.lines = ReadMessageTemplate(door);
-  for (char id : kSlotIds) {
-    if (PathExists(MessageFileName(id))) continue;
-    message.slotId = id;
-    WriteMessageFile(door, message, MessageForm::kInitial);
+  {
+    BoardLock lock(door, ErrorLocation::kMessageWrite);
+    MessageRecord message;
+    message.authorName = door.caller.bbsName;
+    message.lines = ReadMessageTemplate(door);
+    for (char id : kSlotIds) {
+      if (PathExists(MessageFileName(id))) continue;
+      message.slotId = id;
+      WriteMessageFile(door, message, MessageForm::kInitial, VersionKind::kCreation);
+    }
   }
   RefreshBoardPage(door.pagePath, door.clock);
 }
@@ -85,8 +86,11 @@ void InitializeCommand(Door& door) {
   t.SetColor(14, 0);
   t.SendLine("Initializing Messages...");
   t.SendLine("");
-  BoardLock lock(door, ErrorLocation::kMessageWrite);
-  CreateDataFiles(door);
+  {
+    BoardLock lock(door, ErrorLocation::kMessageWrite);
+    CreateDataFiles(door, VersionKind::kInitialization);
+  }
+  RefreshBoardPage(door.pagePath, door.clock);
 }
 
 }  // namespace wallnote

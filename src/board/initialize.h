@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "history/version_kind.h"
+
 namespace wallnote {
 
 struct Door;
@@ -14,8 +16,10 @@ std::vector<std::string> ReadMessageTemplate(const Door& door);
 
 // Writes a fresh board: all 36 messages with the template text, a new
 // activity log, and last every slot open to anyone (wallnote.asn), with
-// progress texts in the colour in force. The caller holds the board lock.
-void CreateDataFiles(Door& door);
+// progress texts in the colour in force; the messages' versions are kept as
+// made by kind (the board's creation, or the sysop's initialization). The
+// caller holds the board lock, and refreshes the page once it is let go.
+void CreateDataFiles(Door& door, VersionKind kind);
 
 // Writes every message file that is missing beside an existing wallnote.asn
 // (a board half made by an older version) in the initial form, under the

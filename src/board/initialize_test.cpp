@@ -25,7 +25,7 @@ std::string InitialFile(char id, std::vector<std::string> lines) {
 TEST(InitializeTest, BuiltInTemplateWithoutAFile) {
   DoorTest t;
   t.MakeDoor();
-  CreateDataFiles(*t.door);
+  CreateDataFiles(*t.door, VersionKind::kInitialization);
   EXPECT_EQ(t.Sent(), kCreation);
   const std::string first = "|12Now available on The Lakeside BBS -- Wallnote 1.0r";
   const std::string second = "|10Check main menu for the command to acccess Wallnote.";
@@ -56,7 +56,7 @@ TEST(InitializeTest, TemplateFieldsBecomeLines) {
     DoorTest t;
     WriteFileBytes("new.msg", c.file);
     t.MakeDoor();
-    CreateDataFiles(*t.door);
+    CreateDataFiles(*t.door, VersionKind::kInitialization);
     EXPECT_EQ(ReadFileBytes("wallnote.anQ"), InitialFile('Q', c.lines)) << c.file;
   }
 }
@@ -93,7 +93,7 @@ TEST(InitializeTest, ACreationCutShortLeavesNoAssignmentFile) {
   t.MakeDoor();
   // A folder in place of one message file makes its rename fail.
   std::filesystem::create_directories("wallnote.anK/inside");
-  EXPECT_THROW(CreateDataFiles(*t.door), FatalError);
+  EXPECT_THROW(CreateDataFiles(*t.door, VersionKind::kInitialization), FatalError);
   EXPECT_FALSE(std::filesystem::exists("wallnote.asn"))
       << "written last, so the next visit creates the board again";
   EXPECT_TRUE(std::filesystem::exists("wallnote.anJ"));

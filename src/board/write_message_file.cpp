@@ -5,9 +5,10 @@
 
 namespace wallnote {
 
-void WriteMessageFile(Door& door, const MessageRecord& message, MessageForm form) {
+void WriteMessageFile(Door& door, const MessageRecord& message, MessageForm form,
+                      VersionKind kind) {
   ReplaceMessageFile(door.clock, door.config.versionsKept, message.slotId,
-                     FormatMessageFile(message, form));
+                     FormatMessageFile(message, form), kind);
 }
 
 }  // namespace wallnote

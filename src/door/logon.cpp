@@ -2,7 +2,6 @@
 
 #include "board/colour_filters.h"
 #include "board/initialize.h"
-#include "history/history_folder.h"
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
 #include "sysop/activity_log.h"
@@ -10,6 +9,7 @@
 #include "visit/door.h"
 #include "visit/file_names.h"
 #include "visit/slots.h"
+#include "web/write_board_page.h"
 
 namespace wallnote {
 
@@ -23,20 +23,24 @@ std::string OwnedSlots(const Door& door) {
 
 void RunLogon(Door& door) {
   Terminal& t = door.terminal;
+  // Version files are written beside the board's own and renamed into
+  // history/, so this clean-up is all a logon does about the history.
   RemoveLeftoverTemporaries(".", kFilePrefix);
-  RemoveLeftoverVersionFiles();
   // Only a board without an assignment file is created anew. One that exists
   // but cannot be read (another node's user, a permission slip) must end in
   // an error, never in wiping every message.
   if (!PathExists(kAssignmentFile)) {
-    BoardLock lock(door, ErrorLocation::kMessageWrite);
-    // Asked again under the lock: of two first visits, one creates the board.
-    if (!PathExists(kAssignmentFile)) {
-      t.SendLine("");
-      t.SendLine("Initializing files...");
-      CreateDataFiles(door);
-      t.SendLine("");
+    {
+      BoardLock lock(door, ErrorLocation::kMessageWrite);
+      // Asked again under the lock: of two first visits, one creates the board.
+      if (!PathExists(kAssignmentFile)) {
+        t.SendLine("");
+        t.SendLine("Initializing files...");
+        CreateDataFiles(door, VersionKind::kCreation);
+        t.SendLine("");
+      }
     }
+    RefreshBoardPage(door.pagePath, door.clock);
   }
   LoadAssignments(t, door.assignments);
   // Only beside an assignment file that reads: one the door may not read

@@ -16,7 +16,8 @@
 namespace wallnote {
 namespace {
 
-const std::string kTitle = kAnsiClear + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
+const std::string kTitle =
+    kAnsiClear + Ansi(12, 0) + std::string(33, ' ') + "Wallnote 1.0r\r\n\r\n";
 const std::string kPressKey = Ansi(15, 0) + "Press any key to continue...";
 
 TEST(LogonTest, EmptyFolderCreatesTheBoard) {
@@ -43,12 +44,22 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
   }
   EXPECT_EQ(files, 40) << "36 messages, wallnote.asn, wallnote.log, wallnote.lck and history/";
   int versions = 0;
+  int indexes = 0;
   for (const auto& entry : std::filesystem::directory_iterator("history")) {
     const std::string name = entry.path().filename().string();
-    EXPECT_EQ(ReadFileBytes("history/" + name), ReadFileBytes(name.substr(0, 12))) << name;
+    const std::string bytes = ReadFileBytes("history/" + name);
+    if (name.starts_with("index.")) {
+      const std::string message = ReadFileBytes("wallnote.an" + name.substr(6));
+      EXPECT_EQ(bytes, name.substr(6) + " 1 19931105T211502Z " + std::to_string(message.size()) +
+                           " creation THE LAKESIDE BBS\n");
+      ++indexes;
+      continue;
+    }
+    EXPECT_EQ(bytes, ReadFileBytes(name.substr(0, 12))) << name;
     ++versions;
   }
   EXPECT_EQ(versions, 36) << "the first version of every message";
+  EXPECT_EQ(indexes, 36) << "and each slot's index naming it";
 }
 
 TEST(LogonTest, ExistingBoardIsOnlyRead) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "history/slot_index.h"
 #include "platform/atomic_file.h"
 #include "platform/failures.h"
 #include "platform/files.h"
@@ -21,9 +22,15 @@ namespace {
 
 constexpr ErrorLocation kHere = ErrorLocation::kHistory;
 constexpr int kNameAttempts = 100;
-// Temporary version files are .version.<pid>.<16 hex digits>.tmp, the
-// pattern the board folder's own temporary files follow.
-constexpr std::string_view kTemporaryPrefix = ".version";
+// Temporary files of versions and indexes are made in the board folder and
+// renamed into history/: wallnote.version.<pid>.<16 hex digits>.tmp and
+// wallnote.index.<...>.tmp follow the pattern of the board's own temporary
+// files, so the logon clean-up removes those of killed writers without
+// looking into history/.
+constexpr std::string_view kVersionTemporary = "wallnote.version";
+constexpr std::string_view kIndexTemporary = "wallnote.index";
+// Where older releases made them: history/.version.<pid>.<hex>.tmp.
+constexpr std::string_view kOldTemporaryPrefix = ".version";
 
 [[noreturn]] void Fail(int err) { throw FatalError(ErrorCodeFromErrno(err), kHere); }
 // A symlink, a FIFO or another user's folder where a file or folder of the
@@ -32,11 +39,11 @@ constexpr std::string_view kTemporaryPrefix = ".version";
 
 // Renames without ever replacing: false with errno EEXIST when the name is
 // taken. Falls back to a hard link where the file system has no such rename.
-bool RenameNoReplace(int dir, const std::string& from, const std::string& to) {
-  if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool RenameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
+  if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
-  if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) return false;
-  ::unlinkat(dir, from.c_str(), 0);
+  if (::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
+  ::unlinkat(fromDir, from.c_str(), 0);
   return true;
 }
 
@@ -150,61 +157,128 @@ std::string HistoryFolder::Read(const VersionName& version) const {
   return ReadToEnd(fd.get(), kHere);
 }
 
+std::optional<std::int64_t> HistoryFolder::SizeOf(const VersionName& version) const {
+  struct stat info {};
+  if (::fstatat(fd_, FormatVersionName(version).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(info.st_size);
+}
+
 bool HistoryFolder::HoldsCopy(const std::vector<VersionName>& versions,
                               std::string_view bytes) const {
-  for (const VersionName& v : versions) {
-    // Sizes first: most versions differ in length, and a stat costs less
-    // than a read.
-    struct stat info {};
-    if (::fstatat(fd_, FormatVersionName(v).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != bytes.size()) continue;
-    if (Read(v) == bytes) return true;
+  // The newest first: what a message file holds is most often its latest
+  // version. Sizes before contents: a stat costs less than a read.
+  for (auto v = versions.rbegin(); v != versions.rend(); ++v) {
+    const std::optional<std::int64_t> size = SizeOf(*v);
+    if (!size || static_cast<std::size_t>(*size) != bytes.size()) continue;
+    try {
+      if (Read(*v) == bytes) return true;
+    } catch (const FatalError&) {
+      // A version that went between the stat and the read holds nothing.
+    }
   }
   return false;
 }
 
-VersionName HistoryFolder::Add(char slotId, std::string_view bytes, std::int64_t keptAt) {
-  std::int64_t highest = 0;
-  for (const VersionName& v : Versions(slotId)) highest = std::max(highest, v.number);
+HistoryFolder::Pending::~Pending() {
+  if (!file_.valid()) return;
+  file_.Reset();
+  ::unlink(name_.c_str());
+}
 
-  const std::string temporary = TemporaryNameFor(kTemporaryPrefix, kHere);
-  int fd =
-      ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) Fail(errno);
-  auto failWith = [&](int err) {
-    ::close(fd);
-    ::unlinkat(fd_, temporary.c_str(), 0);
-    Fail(err);
-  };
+void HistoryFolder::Pending::Placed() { file_.Reset(); }
+
+HistoryFolder::Pending HistoryFolder::Prepare(std::string_view bytes) {
+  return WriteTemporary(kVersionTemporary, bytes, true);
+}
+
+HistoryFolder::Pending HistoryFolder::WriteTemporary(std::string_view prefix,
+                                                     std::string_view bytes, bool sync) {
+  std::string temporary = TemporaryNameFor(prefix, kHere);
+  UniqueFd file(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file.valid()) Fail(errno);
+  const int fd = file.get();
+  Pending pending(std::move(temporary), std::move(file));
   // Held until the rename, so a clean-up of stale temporary files can tell a
   // writer at work from one that died.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) failWith(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) Fail(errno);
   if (groupShared_) {
-    if (::fchown(fd, static_cast<uid_t>(-1), group_) != 0) failWith(errno);
-    if (::fchmod(fd, 0660) != 0) failWith(errno);
+    if (::fchown(fd, static_cast<uid_t>(-1), group_) != 0) Fail(errno);
+    if (::fchmod(fd, 0660) != 0) Fail(errno);
   } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
-    failWith(errno);
+    Fail(errno);
   }
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) failWith(errno);
+  if (!WriteAll(fd, bytes) || (sync && ::fsync(fd) != 0)) Fail(errno);
+  return pending;
+}
 
-  VersionName version{slotId, highest + 1, keptAt};
+VersionName HistoryFolder::Place(Pending& pending, VersionName version) {
   for (int attempt = 0;; ++attempt) {
-    if (RenameNoReplace(fd_, temporary, FormatVersionName(version))) break;
-    if (errno != EEXIST || attempt >= kNameAttempts) failWith(errno);
+    if (RenameNoReplace(AT_FDCWD, pending.name_, fd_, FormatVersionName(version))) break;
+    if (errno != EEXIST || attempt >= kNameAttempts) Fail(errno);
     ++version.number;
   }
-  ::close(fd);
-  ::fsync(fd_);
+  pending.Placed();
   return version;
 }
 
-void RemoveLeftoverVersionFiles() {
+std::optional<std::string> HistoryFolder::ReadIndex(char slotId) const {
+  const UniqueFd fd(::openat(fd_, SlotIndexFileName(slotId).c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   try {
-    if (!HistoryFolder::Open(false)) return;
+    return ReadToEnd(fd.get(), kHere);
   } catch (const FatalError&) {
-    return;
+    return std::nullopt;
   }
-  RemoveLeftoverTemporaries(kHistoryFolder, kTemporaryPrefix);
+}
+
+std::optional<std::string> HistoryFolder::ReadLastIndexLine(char slotId) const {
+  // Lines are short: the end of the file holds the last one, and the whole
+  // file is read only when a line is longer than that.
+  constexpr off_t kEnd = 512;
+  const UniqueFd fd(::openat(fd_, SlotIndexFileName(slotId).c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  struct stat info {};
+  std::string tail;
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const off_t from = info.st_size > kEnd ? info.st_size - kEnd : 0;
+    tail.resize(static_cast<std::size_t>(info.st_size - from));
+    const ssize_t n = ::pread(fd.get(), tail.data(), tail.size(), from);
+    tail.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (from > 0 && tail.find('\n') == tail.rfind('\n')) tail.clear();  // a longer line
+  }
+  if (tail.empty()) {
+    std::optional<std::string> whole = ReadIndex(slotId);
+    if (!whole) return std::nullopt;
+    tail = std::move(*whole);
+  }
+  if (tail.empty() || tail.back() != '\n') return std::nullopt;
+  tail.pop_back();
+  const std::size_t lf = tail.rfind('\n');
+  return lf == std::string::npos ? tail : tail.substr(lf + 1);
+}
+
+void HistoryFolder::WriteIndex(char slotId, std::string_view bytes) {
+  // A cache of what the version files say, rebuilt from them whenever it
+  // does not match them: it needs no sync of its own.
+  Pending pending = WriteTemporary(kIndexTemporary, bytes, false);
+  if (::renameat(AT_FDCWD, pending.name_.c_str(), fd_, SlotIndexFileName(slotId).c_str()) != 0) {
+    Fail(errno);
+  }
+  pending.Placed();
+}
+
+void HistoryFolder::Sync() { ::fsync(fd_); }
+
+void RemoveLeftoverVersionFiles(const HistoryFolder& /*folder*/) {
+  RemoveLeftoverTemporaries(kHistoryFolder, kOldTemporaryPrefix);
 }
 
 void HistoryFolder::Remove(const VersionName& version) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/version_name.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -42,16 +43,57 @@ class HistoryFolder {
   std::vector<VersionName> Versions(char slotId) const;
   // The bytes of one version.
   std::string Read(const VersionName& version) const;
-  // True when one of these versions holds exactly these bytes.
+  // The size of a version's file; nothing when it is missing or no regular
+  // file. Never fails.
+  std::optional<std::int64_t> SizeOf(const VersionName& version) const;
+  // True when one of these versions holds exactly these bytes; the newest
+  // is looked at first, and only those of the same size are read.
   bool HoldsCopy(const std::vector<VersionName>& versions, std::string_view bytes) const;
-  // Keeps bytes as the slot's next version: numbered one more than its highest
-  // so far, written whole to a temporary file and renamed to its name without
-  // ever replacing a file (two nodes can never share a name), folder synced.
-  VersionName Add(char slotId, std::string_view bytes, std::int64_t keptAt);
-  // Deletes one version.
+
+  // A version's bytes written whole to a temporary file in the board folder,
+  // where the logon clean-up looks for the leftovers of killed writers; it is
+  // removed when the object goes without being placed.
+  class Pending {
+   public:
+    Pending(std::string name, UniqueFd file) : name_(std::move(name)), file_(std::move(file)) {}
+    ~Pending();
+    Pending(Pending&& other) noexcept = default;
+    Pending& operator=(Pending&&) = delete;
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+   private:
+    friend class HistoryFolder;
+    // Placed once the name is released: renamed, or removed by the destructor.
+    void Placed();
+
+    std::string name_;
+    UniqueFd file_;
+  };
+  // Writes bytes as a version to be placed, synced to the disk.
+  Pending Prepare(std::string_view bytes);
+  // Moves a prepared version into history/ under the name of version, never
+  // replacing a file: when the name is taken, the next number is tried. The
+  // name it was given; the folder is synced by Sync.
+  VersionName Place(Pending& pending, VersionName version);
+  // Deletes one version; one already gone is no failure.
   void Remove(const VersionName& version);
 
+  // A slot's index file as it stands; nothing when it is missing or cannot
+  // be read. Never fails.
+  std::optional<std::string> ReadIndex(char slotId) const;
+  // The last line of a slot's index file, without its LF; nothing when it is
+  // missing, empty or cannot be read. Reads only the end of the file.
+  std::optional<std::string> ReadLastIndexLine(char slotId) const;
+  // Replaces a slot's index file whole (a temporary file in the board folder
+  // renamed over it; the folder is synced by Sync).
+  void WriteIndex(char slotId, std::string_view bytes);
+  // Flushes the folder's names to the disk.
+  void Sync();
+
  private:
+  Pending WriteTemporary(std::string_view prefix, std::string_view bytes, bool sync);
+
   HistoryFolder(int fd, bool groupShared, gid_t group)
       : fd_(fd), groupShared_(groupShared), group_(group) {}
   static std::optional<HistoryFolder> OpenTrusting(bool create, uid_t trustedOwner);
@@ -64,9 +106,9 @@ class HistoryFolder {
 // The folder's name inside the board folder.
 inline constexpr const char* kHistoryFolder = "history";
 
-// Removes the temporary files of versions whose writer was killed before its
-// rename, as the board folder's own are removed at logon. Never fails; a
-// history/ the door would not use is left alone.
-void RemoveLeftoverVersionFiles();
+// Removes the temporary files that writers of older releases, killed before
+// their rename, left in history/ itself (today's are in the board folder,
+// swept at logon with the others). Never fails.
+void RemoveLeftoverVersionFiles(const HistoryFolder& folder);
 
 }  // namespace wallnote

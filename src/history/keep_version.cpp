@@ -1,9 +1,11 @@
 #include "history/keep_version.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "history/history_folder.h"
 #include "history/retention.h"
+#include "history/version_index.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
@@ -15,13 +17,102 @@
 namespace wallnote {
 namespace {
 
-void DropOldVersions(HistoryFolder& folder, char slotId, int versionsKept) {
-  const std::vector<VersionName> versions = folder.Versions(slotId);
-  if (versions.size() <= static_cast<std::size_t>(versionsKept)) return;
+// True when the version holds exactly these bytes; sizes first, so most
+// versions are never read.
+bool IsCopy(const HistoryFolder& folder, const IndexedVersion& version, std::string_view bytes) {
+  if (static_cast<std::size_t>(version.size) != bytes.size()) return false;
+  try {
+    return folder.Read(version.name) == bytes;
+  } catch (const FatalError&) {
+    return false;
+  }
+}
+
+std::vector<VersionName> Names(const std::vector<IndexedVersion>& versions) {
+  std::vector<VersionName> names;
+  names.reserve(versions.size());
+  for (const IndexedVersion& v : versions) names.push_back(v.name);
+  return names;
+}
+
+// A version about to be kept: its line in the index and its bytes in a
+// temporary file.
+struct NewVersion {
+  IndexedVersion line;
+  HistoryFolder::Pending file;
+};
+
+void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
+                  const MessageWrite& write, std::string_view written, VersionKind kind) {
+  const char slotId = write.slotId;
+  bool rebuilt = false;
+  std::vector<IndexedVersion> versions = SlotVersionsUnderLock(folder, slotId, rebuilt);
+  bool keepPrior = false;
+  if (write.prior) {
+    const std::string& prior = write.prior->bytes;
+    bool held = !versions.empty() && IsCopy(folder, versions.back(), prior);
+    if (!held && !rebuilt) {
+      // The message is not what the door last kept: something else wrote
+      // it, and may have kept versions the index does not know.
+      versions = RebuildSlotVersions(folder, slotId, versions);
+    }
+    keepPrior = !held && !folder.HoldsCopy(Names(versions), prior);
+  }
+  std::int64_t highest = 0;
+  for (const IndexedVersion& v : versions) highest = std::max(highest, v.name.number);
+
+  std::vector<NewVersion> added;
+  if (keepPrior) {
+    const std::string& prior = write.prior->bytes;
+    added.push_back(NewVersion{IndexedVersion{{slotId, ++highest, write.prior->modified},
+                                              static_cast<std::int64_t>(prior.size()),
+                                              VersionKind::kUnknown,
+                                              MessageAuthor(prior)},
+                               folder.Prepare(prior)});
+  }
+  added.push_back(NewVersion{IndexedVersion{{slotId, ++highest, now},
+                                            static_cast<std::int64_t>(written.size()),
+                                            kind,
+                                            MessageAuthor(written)},
+                             folder.Prepare(written)});
+
+  // Retention over the versions as they will stand: a new one it drops is
+  // never placed, and keeps its number, as when it was kept and then removed.
+  const std::size_t existing = versions.size();
+  for (const NewVersion& n : added) versions.push_back(n.line);
   std::vector<std::string> authors;
   authors.reserve(versions.size());
-  for (const VersionName& v : versions) authors.push_back(MessageAuthor(folder.Read(v)));
-  for (std::size_t i : VersionsToDrop(authors, versionsKept)) folder.Remove(versions[i]);
+  for (const IndexedVersion& v : versions) authors.push_back(v.author);
+  std::vector<bool> dropped(versions.size(), false);
+  for (std::size_t i : VersionsToDrop(authors, versionsKept)) dropped[i] = true;
+
+  std::vector<IndexedVersion> remaining;
+  for (std::size_t i = 0; i < versions.size(); ++i) {
+    if (!dropped[i]) {
+      remaining.push_back(versions[i]);
+    } else if (i < existing) {
+      folder.Remove(versions[i].name);
+    }
+  }
+  // The index names the new versions before they are placed: a writer
+  // killed in between leaves an index whose newest version is missing,
+  // which the next save does not trust.
+  folder.WriteIndex(slotId, FormatSlotIndex(remaining));
+  bool renamed = false;
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (dropped[existing + i]) continue;
+    NewVersion& n = added[i];
+    const VersionName placed = folder.Place(n.file, n.line.name);
+    if (placed.number == n.line.name.number) continue;
+    // A file of another writer had the name: the version took the next.
+    for (IndexedVersion& r : remaining) {
+      if (r.name.number == n.line.name.number && r.name.keptAt == n.line.name.keptAt)
+        r.name = placed;
+    }
+    renamed = true;
+  }
+  if (renamed) folder.WriteIndex(slotId, FormatSlotIndex(remaining));
+  folder.Sync();
 }
 
 }  // namespace
@@ -42,16 +133,12 @@ MessageWrite BeforeMessageWrite(char slotId) {
 }
 
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
-                 std::string_view written) {
+                 std::string_view written, VersionKind kind) {
   if (versionsKept <= 0) return true;
   bool kept = false;
   try {
     std::optional<HistoryFolder> folder = HistoryFolder::Open(true);
-    if (write.prior && !folder->HoldsCopy(folder->Versions(write.slotId), write.prior->bytes)) {
-      folder->Add(write.slotId, write.prior->bytes, write.prior->modified);
-    }
-    folder->Add(write.slotId, written, clock.UnixTime());
-    DropOldVersions(*folder, write.slotId, versionsKept);
+    KeepInFolder(*folder, clock.UnixTime(), versionsKept, write, written, kind);
     kept = !write.priorUnreadable;
   } catch (const FatalError&) {
   } catch (const std::bad_alloc&) {
@@ -65,11 +152,12 @@ bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
   return false;
 }
 
-bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes) {
+bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,
+                        VersionKind kind) {
   const MessageWrite write =
       versionsKept > 0 ? BeforeMessageWrite(slotId) : MessageWrite{slotId, std::nullopt, false};
   WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
-  return KeepVersion(clock, versionsKept, write, bytes);
+  return KeepVersion(clock, versionsKept, write, bytes, kind);
 }
 
 }  // namespace wallnote

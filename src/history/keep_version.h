@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "history/version_kind.h"
+
 namespace wallnote {
 
 class Clock;
@@ -30,16 +32,20 @@ MessageWrite BeforeMessageWrite(char slotId);
 // history/. When the slot holds no copy of what the file held before, that is
 // kept first, dated by its modification time, so nothing is lost at the
 // first save of a board older than its history. Then the slot keeps at most
-// versionsKept versions (0: nothing is kept and history/ is not touched). A
-// version that cannot be kept never fails the write: the log gets
-// "*** HISTORY NOT KEPT: MESSAGE " and the slot id, and true means kept.
+// versionsKept versions (0: nothing is kept and history/ is not touched).
+// The slot's index gets the versions' lines, kind the written one's, before
+// they are placed; the rest of history/ is neither listed nor read while the
+// index can be trusted. A version that cannot be kept never fails the write:
+// the log gets "*** HISTORY NOT KEPT: MESSAGE " and the slot id, and true
+// means kept. Run under the board lock.
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
-                 std::string_view written);
+                 std::string_view written, VersionKind kind);
 
 // The one way a message file is replaced: reads what it holds, writes bytes
 // in its place atomically (a failure there is fatal at the message-write
 // location), then keeps the version as KeepVersion does. True when the
 // version was kept.
-bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes);
+bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,
+                        VersionKind kind);
 
 }  // namespace wallnote

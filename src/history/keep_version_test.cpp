@@ -5,7 +5,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "history/history_folder.h"
 #include "platform/clock.h"
@@ -22,10 +24,11 @@ std::string Message(const std::string& author, const std::string& body) {
 }
 
 // Writes the slot's message file the way a save does and keeps it.
-bool Save(FixedClock& clock, int kept, char slot, const std::string& bytes) {
+bool Save(FixedClock& clock, int kept, char slot, const std::string& bytes,
+          VersionKind kind = VersionKind::kEdit) {
   MessageWrite write = BeforeMessageWrite(slot);
   WriteFileBytes(std::string("wallnote.an") + slot, bytes);
-  return KeepVersion(clock, kept, write, bytes);
+  return KeepVersion(clock, kept, write, bytes, kind);
 }
 
 std::vector<std::string> Names() {
@@ -44,9 +47,15 @@ TEST(KeepVersionTest, KeepsEachWriteByteForByteNamedBySlotNumberAndTime) {
   clock.Set(DateTime{2026, 12, 22, 12, 0, 7});
   ASSERT_TRUE(Save(clock, 50, '5', Message("BOB", "two")));
   ASSERT_TRUE(Save(clock, 50, 'Z', Message("BOB", "zed")));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"wallnote.an5.000001.20261222T120000Z",
-                                               "wallnote.an5.000002.20261222T120007Z",
-                                               "wallnote.anZ.000001.20261222T120007Z"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"index.5", "index.Z", "wallnote.an5.000001.20261222T120000Z",
+                                      "wallnote.an5.000002.20261222T120007Z",
+                                      "wallnote.anZ.000001.20261222T120007Z"}));
+  const std::string size = std::to_string(Message("BOB", "two").size());
+  EXPECT_EQ(ReadFileBytes("history/index.5"), "5 1 20261222T120000Z " + size +
+                                                  " edit ANN\n"
+                                                  "5 2 20261222T120007Z " +
+                                                  size + " edit BOB\n");
   EXPECT_EQ(ReadFileBytes("history/wallnote.an5.000002.20261222T120007Z"), Message("BOB", "two"));
   struct stat info {};
   ASSERT_EQ(::stat(kHistoryFolder, &info), 0);
@@ -65,10 +74,15 @@ TEST(KeepVersionTest, AMessageFromBeforeTheHistoryIsKeptFirstDatedByItsFile) {
   ASSERT_TRUE(Save(clock, 50, '7', Message("ANN", "new")));
   // The current content already has a copy now: it is not kept twice.
   ASSERT_TRUE(Save(clock, 50, '7', Message("ANN", "newer")));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"wallnote.an7.000001.19990102T030405Z",
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.7", "wallnote.an7.000001.19990102T030405Z",
                                                "wallnote.an7.000002.20261222T120000Z",
                                                "wallnote.an7.000003.20261222T120000Z"}));
   EXPECT_EQ(ReadFileBytes("history/wallnote.an7.000001.19990102T030405Z"), old);
+  auto size = [](const std::string& body) { return std::to_string(Message("ANN", body).size()); };
+  EXPECT_EQ(ReadFileBytes("history/index.7"),
+            "7 1 19990102T030405Z " + std::to_string(old.size()) + " unknown OLD TIMER\n" +
+                "7 2 20261222T120000Z " + size("new") + " edit ANN\n" + "7 3 20261222T120000Z " +
+                size("newer") + " edit ANN\n");
 }
 
 TEST(KeepVersionTest, RetentionDropsTheOldestAndNumbersAreNeverReused) {
@@ -77,11 +91,11 @@ TEST(KeepVersionTest, RetentionDropsTheOldestAndNumbersAreNeverReused) {
   ASSERT_TRUE(Save(clock, 3, '1', Message("ANN", "good")));
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(Save(clock, 3, '1', Message("VANDAL", "bad")));
   // Ann's message survives the vandal's run; the oldest of the vandal's go.
-  EXPECT_EQ(Names(), (std::vector<std::string>{"wallnote.an1.000001.20261222T120000Z",
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.1", "wallnote.an1.000001.20261222T120000Z",
                                                "wallnote.an1.000004.20261222T120000Z",
                                                "wallnote.an1.000005.20261222T120000Z"}));
   ASSERT_TRUE(Save(clock, 3, '1', Message("ANN", "back")));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"wallnote.an1.000004.20261222T120000Z",
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.1", "wallnote.an1.000004.20261222T120000Z",
                                                "wallnote.an1.000005.20261222T120000Z",
                                                "wallnote.an1.000006.20261222T120000Z"}));
 }
@@ -142,6 +156,103 @@ TEST(KeepVersionTest, InAGroupSharedFolderHistoryBelongsToTheGroup) {
   EXPECT_EQ(folder.st_gid, board.st_gid);
   EXPECT_EQ(version.st_mode & 07777, 0660u);
   EXPECT_EQ(version.st_gid, board.st_gid);
+}
+
+// A version put in history/ the way a release without the index left it.
+void WriteOldVersion(char slot, int number, const std::string& bytes) {
+  WriteFileBytes("history/" + FormatVersionName({slot, number, UnixTimeOfUtc(kNoon)}), bytes);
+}
+
+TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
+  // After two saves of slot 4, by ANN (a bytes) and BOB (b bytes), the
+  // index or the files are spoilt, and BOB saves the same message again.
+  const std::string a = std::to_string(Message("ANN", "one").size());
+  const std::string b = std::to_string(Message("BOB", "two").size());
+  const std::string second = "history/" + FormatVersionName({'4', 2, UnixTimeOfUtc(kNoon)});
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string index;  // after the third save
+  };
+  const Case cases[] = {
+      {"a board from before the index: what it cannot know is unknown",
+       [] { ::unlink("history/index.4"); },
+       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
+           " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+      {"a writer killed after the index, before its version's rename",
+       [] {
+         WriteFileBytes("history/index.4",
+                        ReadFileBytes("history/index.4") + "4 3 20261222T120000Z 10 edit GONE\n");
+       },
+       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+           " edit BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+      {"the newest version cut short: the message is kept again before the save",
+       [&] { WriteFileBytes(second, ReadFileBytes(second).substr(0, 9)); },
+       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z 9 unknown\n" +
+           "4 3 20261222T120000Z " + b + " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
+      {"an index that is no index", [] { WriteFileBytes("history/index.4", "junk\n"); },
+       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
+           " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    FixedClock clock(kNoon);
+    ASSERT_TRUE(Save(clock, 50, '4', Message("ANN", "one")));
+    ASSERT_TRUE(Save(clock, 50, '4', Message("BOB", "two")));
+    c.spoil();
+    const timeval noon[2] = {{UnixTimeOfUtc(kNoon), 0}, {UnixTimeOfUtc(kNoon), 0}};
+    ASSERT_EQ(::utimes("wallnote.an4", noon), 0);
+    ASSERT_TRUE(Save(clock, 50, '4', Message("BOB", "two"))) << c.what;
+    EXPECT_EQ(ReadFileBytes("history/index.4"), c.index) << c.what;
+  }
+}
+
+TEST(KeepVersionTest, VersionsMadeBehindTheIndexAreSeenWhenTheMessageIsNotTheNewest) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  ASSERT_TRUE(Save(clock, 50, '8', Message("ANN", "one")));
+  // An older release on another node saves twice, without the index.
+  WriteOldVersion('8', 2, Message("OLD", "two"));
+  WriteOldVersion('8', 3, Message("OLD", "three"));
+  WriteFileBytes("wallnote.an8", Message("OLD", "three"));
+  ASSERT_TRUE(Save(clock, 50, '8', Message("ANN", "four")));
+  const auto size = [](const char* who, const char* body) {
+    return std::to_string(Message(who, body).size());
+  };
+  EXPECT_EQ(ReadFileBytes("history/index.8"),
+            "8 1 20261222T120000Z " + size("ANN", "one") + " edit ANN\n" + "8 2 20261222T120000Z " +
+                size("OLD", "two") + " unknown OLD\n" + "8 3 20261222T120000Z " +
+                size("OLD", "three") + " unknown OLD\n" + "8 4 20261222T120000Z " +
+                size("ANN", "four") + " edit ANN\n");
+}
+
+TEST(KeepVersionTest, ATrustedIndexIsAllASaveReadsOfTheSlotsHistory) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  ASSERT_TRUE(Save(clock, 2, '2', Message("ANN", "good")));
+  ASSERT_TRUE(Save(clock, 2, '2', Message("VANDAL", "bad")));
+  // The first version now names another author in its file; the index's
+  // word stands, so retention still spares Ann's message from the vandal.
+  const std::string first = "history/" + FormatVersionName({'2', 1, UnixTimeOfUtc(kNoon)});
+  const std::string bytes = ReadFileBytes(first);
+  WriteFileBytes(first, Message("VANDAL", "good").substr(0, bytes.size()));
+  ASSERT_EQ(ReadFileBytes(first).size(), bytes.size());
+  ASSERT_TRUE(Save(clock, 2, '2', Message("VANDAL", "worse")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.2", "wallnote.an2.000001.20261222T120000Z",
+                                               "wallnote.an2.000003.20261222T120000Z"}));
+}
+
+TEST(KeepVersionTest, VersionsAreWrittenInTheBoardFolderAndNoTemporaryFileIsLeft) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  ASSERT_TRUE(Save(clock, 50, '6', Message("ANN", "one")));
+  std::vector<std::string> board;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    board.push_back(entry.path().filename().string());
+  }
+  std::sort(board.begin(), board.end());
+  EXPECT_EQ(board, (std::vector<std::string>{"history", "wallnote.an6"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.6", "wallnote.an6.000001.20261222T120000Z"}));
 }
 
 }  // namespace

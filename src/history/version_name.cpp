@@ -27,14 +27,34 @@ std::int64_t DigitsValue(std::string_view digits) {
 
 }  // namespace
 
-std::string FormatVersionName(const VersionName& version) {
-  const DateTime utc = UtcDateTime(version.keptAt);
-  char text[96];
-  std::snprintf(text, sizeof text, "%.*s%c.%06lld.%04d%02d%02dT%02d%02d%02dZ",
-                static_cast<int>(kPrefix.size()), kPrefix.data(), version.slotId,
-                static_cast<long long>(version.number), utc.year, utc.month, utc.day, utc.hour,
-                utc.minute, utc.second);
+std::string FormatVersionStamp(std::int64_t keptAt) {
+  const DateTime utc = UtcDateTime(keptAt);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.year, utc.month, utc.day,
+                utc.hour, utc.minute, utc.second);
   return text;
+}
+
+std::optional<std::int64_t> ParseVersionStamp(std::string_view stamp) {
+  if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z' || !AllDigits(stamp.substr(0, 8)) ||
+      !AllDigits(stamp.substr(9, 6))) {
+    return std::nullopt;
+  }
+  DateTime utc;
+  utc.year = static_cast<int>(DigitsValue(stamp.substr(0, 4)));
+  utc.month = static_cast<int>(DigitsValue(stamp.substr(4, 2)));
+  utc.day = static_cast<int>(DigitsValue(stamp.substr(6, 2)));
+  utc.hour = static_cast<int>(DigitsValue(stamp.substr(9, 2)));
+  utc.minute = static_cast<int>(DigitsValue(stamp.substr(11, 2)));
+  utc.second = static_cast<int>(DigitsValue(stamp.substr(13, 2)));
+  return UnixTimeOfUtc(utc);
+}
+
+std::string FormatVersionName(const VersionName& version) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(version.number));
+  return std::string(kPrefix) + version.slotId + '.' + number + '.' +
+         FormatVersionStamp(version.keptAt);
 }
 
 std::optional<VersionName> ParseVersionName(std::string_view name) {
@@ -50,19 +70,9 @@ std::optional<VersionName> ParseVersionName(std::string_view name) {
   const std::string_view number = name.substr(0, dot);
   if (!AllDigits(number) || number.size() > kMaxNumberDigits) return std::nullopt;
   version.number = DigitsValue(number);
-  const std::string_view stamp = name.substr(dot + 1);
-  if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z' || !AllDigits(stamp.substr(0, 8)) ||
-      !AllDigits(stamp.substr(9, 6))) {
-    return std::nullopt;
-  }
-  DateTime utc;
-  utc.year = static_cast<int>(DigitsValue(stamp.substr(0, 4)));
-  utc.month = static_cast<int>(DigitsValue(stamp.substr(4, 2)));
-  utc.day = static_cast<int>(DigitsValue(stamp.substr(6, 2)));
-  utc.hour = static_cast<int>(DigitsValue(stamp.substr(9, 2)));
-  utc.minute = static_cast<int>(DigitsValue(stamp.substr(11, 2)));
-  utc.second = static_cast<int>(DigitsValue(stamp.substr(13, 2)));
-  version.keptAt = UnixTimeOfUtc(utc);
+  const std::optional<std::int64_t> keptAt = ParseVersionStamp(name.substr(dot + 1));
+  if (!keptAt) return std::nullopt;
+  version.keptAt = *keptAt;
   return version;
 }
 

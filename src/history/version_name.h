@@ -20,6 +20,13 @@ struct VersionName {
 // digits so that a listing sorts them.
 std::string FormatVersionName(const VersionName& version);
 
+// The moment a version was kept as its name writes it: YYYYMMDDTHHMMSSZ in
+// UTC, 16 characters.
+std::string FormatVersionStamp(std::int64_t keptAt);
+
+// The moment a stamp of that form names, or nothing for any other text.
+std::optional<std::int64_t> ParseVersionStamp(std::string_view stamp);
+
 // The version a file name in history/ names, or nothing for any other name
 // (temporary files, a sysop's notes).
 std::optional<VersionName> ParseVersionName(std::string_view name);

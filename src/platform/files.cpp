@@ -161,6 +161,26 @@ std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocatio
   return ReadToEnd(fd.get(), location);
 }
 
+std::optional<std::string> ReadFileStart(const std::string& name, std::size_t most) {
+  try {
+    const UniqueFd fd =
+        OpenDataFile(name, O_RDONLY, FileAccess::kShared, ErrorLocation::kBoardPage);
+    if (!fd.valid()) return std::nullopt;
+    std::string bytes(most, '\0');
+    std::size_t got = 0;
+    while (got < most) {
+      const ssize_t n = ::read(fd.get(), bytes.data() + got, most - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+}
+
 std::string ReadToEnd(int fd, ErrorLocation location) {
   std::string bytes;
   char chunk[8192];

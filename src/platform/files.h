@@ -73,6 +73,11 @@ class LineReader {
 std::optional<std::string> ReadRegularFile(const std::string& name, ErrorLocation location,
                                            std::int64_t* modified = nullptr);
 
+// At most the first most bytes of a regular file, read without following a
+// symlink; nothing when it is missing, is no regular file or cannot be read.
+// Never fails.
+std::optional<std::string> ReadFileStart(const std::string& name, std::size_t most);
+
 // Reads everything left on the open descriptor; a read error throws
 // FatalError with the location.
 std::string ReadToEnd(int fd, ErrorLocation location);

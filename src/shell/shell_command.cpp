@@ -186,11 +186,12 @@ void Restore(const ShellRequest& request, ShellContext& context) {
     // The same lock as the nodes' saves: a restore never crosses a caller's
     // save, and the versions' numbers stay in order.
     FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
-    historyKept = ReplaceMessageFile(context.clock, kept, request.slotId, bytes);
+    historyKept =
+        ReplaceMessageFile(context.clock, kept, request.slotId, bytes, VersionKind::kRestore);
     WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(request.slotId) + " VERSION " +
                                 std::to_string(request.version));
-    RefreshBoardPage(context.pagePath, context.clock);
   }
+  RefreshBoardPage(context.pagePath, context.clock);
 
   std::string said = "Message " + SlotText(request.slotId) + " is version " +
                      std::to_string(request.version) + " again";

@@ -31,7 +31,7 @@ class ShellCommandTest : public ::testing::Test {
 
   void Save(char slot, const std::string& bytes, DateTime when) {
     clock.Set(when);
-    ReplaceMessageFile(clock, 50, slot, bytes);
+    ReplaceMessageFile(clock, 50, slot, bytes, VersionKind::kEdit);
   }
 
   int Run(const std::vector<std::string>& arguments, ShellOutput output = {}) {

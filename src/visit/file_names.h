@@ -13,6 +13,10 @@ inline constexpr const char* kHelpFile = "wallnote.hlp";
 // The board lock: every node takes its flock around each change of board
 // state. It holds no data and is never removed.
 inline constexpr const char* kLockFile = "wallnote.lck";
+// The page lock: taken by whoever writes the board's web page, so that of
+// two pages written at once the later one reads the later history. It holds
+// no data and is never removed.
+inline constexpr const char* kPageLockFile = "wallnote.plk";
 // What the names of the door's files start with (the temporary files that a
 // killed writer leaves are recognised by it).
 inline constexpr const char* kFilePrefix = "wallnote.";

@@ -97,17 +97,38 @@ void AppendMessage(const PageMessage& message, ColoursInForce& colours, std::str
   page += "</p>\n</section>\n";
 }
 
+constexpr std::string_view kGeneratorStart = "<meta name=\"generator\" content=\"";
+constexpr std::string_view kGenerationWord = " generation ";
+
 }  // namespace
 
-std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64_t writtenAt) {
+std::optional<std::int64_t> PageGeneration(std::string_view pageStart) {
+  const std::string start =
+      std::string(kGeneratorStart) + std::string(kProgName) + std::string(kGenerationWord);
+  const std::size_t at = pageStart.find(start);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = pageStart.substr(at + start.size());
+  std::int64_t value = 0;
+  std::size_t digits = 0;
+  while (digits < rest.size() && digits < 18 && rest[digits] >= '0' && rest[digits] <= '9') {
+    value = value * 10 + (rest[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || digits >= rest.size() || rest[digits] != '"') return std::nullopt;
+  return value;
+}
+
+std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64_t writtenAt,
+                            std::int64_t generation) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"";
   page += kPolicy;
-  page +=
-      "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<meta name=\"generator\" content=\"";
+  page += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += kGeneratorStart;
   page += kProgName;
+  page += kGenerationWord;
+  page += std::to_string(generation);
   page += "\">\n<title>";
   page += kProgName;
   page += "</title>\n<style>\n";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wallnote {
@@ -19,7 +21,14 @@ struct PageMessage {
 // its characters, every byte of caller text escaped, each message's author and
 // date below it. The page holds no script and loads nothing; its
 // Content-Security-Policy says so. Dates are shown in the machine's time zone.
-std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64_t writtenAt);
+// Its generator line carries the history's generation the page was made
+// from: <meta name="generator" content="Wallnote generation 42">.
+std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64_t writtenAt,
+                            std::int64_t generation);
+
+// The generation a page names in its generator line, from the start of the
+// page (its first KiB holds the line); nothing for a page without one.
+std::optional<std::int64_t> PageGeneration(std::string_view pageStart);
 
 // The characters of a message file's text as the page shows them: the shown
 // text of each line (colour codes taken out), code page 437 as Unicode in

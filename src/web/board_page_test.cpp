@@ -9,7 +9,22 @@ namespace {
 
 std::string PageOf(const std::string& file, const std::string& author = "ANN") {
   return FormatBoardPage({PageMessage{'5', file, author, UnixTimeOfUtc({2026, 12, 22, 9, 53, 2})}},
-                         0);
+                         0, 0);
+}
+
+TEST(BoardPageTest, TheGeneratorLineCarriesTheGenerationAndReadsBack) {
+  const std::string page = FormatBoardPage({}, 0, 4217);
+  const std::string line = "<meta name=\"generator\" content=\"Wallnote 1.0r generation 4217\">\n";
+  ASSERT_NE(page.find(line), std::string::npos);
+  EXPECT_LT(page.find(line) + line.size(), 1024u) << "within the first KiB";
+  EXPECT_EQ(PageGeneration(page.substr(0, 1024)), 4217);
+  EXPECT_EQ(PageGeneration(FormatBoardPage({}, 0, 0)), 0);
+  for (const char* other : {"", "<meta name=\"generator\" content=\"Wallnote 1.0r\">",
+                            "<meta name=\"generator\" content=\"Wallnote 1.0r generation \">",
+                            "<meta name=\"generator\" content=\"Wallnote 1.0r generation 12",
+                            "<meta name=\"generator\" content=\"Wallnote 1.0r generation 1x\">"}) {
+    EXPECT_FALSE(PageGeneration(other)) << other;
+  }
 }
 
 TEST(BoardPageTest, EveryByteOfCallerTextIsEscapedAndNothingCanRun) {

@@ -3,16 +3,22 @@
 #include <optional>
 
 #include "history/history_folder.h"
+#include "history/version_index.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "visit/file_names.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
 
 namespace wallnote {
 
 namespace {
+
+// The generator line is within the page's first KiB.
+constexpr std::size_t kPageHead = 1024;
 
 std::optional<HistoryFolder> HistoryIfUsable() {
   try {
@@ -23,11 +29,29 @@ std::optional<HistoryFolder> HistoryIfUsable() {
   }
 }
 
-}  // namespace
+// True when the latest version holds what the message file holds.
+bool IsLatest(const HistoryFolder& history, const IndexedVersion& latest, const std::string& file) {
+  if (static_cast<std::size_t>(latest.size) != file.size()) return false;
+  try {
+    return history.Read(latest.name) == file;
+  } catch (const FatalError&) {
+    // Gone since the index named it: the file's own date stands.
+    return false;
+  }
+}
 
-std::vector<PageMessage> ReadBoardForPage() {
-  const std::optional<HistoryFolder> history = HistoryIfUsable();
-  std::vector<PageMessage> messages;
+void WritePage(const std::string& path, const BoardForPage& board, Clock& clock) {
+  WriteFileAtomically(path, FormatBoardPage(board.messages, clock.UnixTime(), board.generation),
+                      ErrorLocation::kBoardPage);
+}
+
+LatestVersions LatestOf(const std::optional<HistoryFolder>& history) {
+  return history ? ReadLatestVersions(*history) : LatestVersions{};
+}
+
+BoardForPage ReadBoard(const std::optional<HistoryFolder>& history, const LatestVersions& latest) {
+  BoardForPage board;
+  board.generation = latest.generation;
   for (char id : kSlotIds) {
     PageMessage message;
     message.slotId = id;
@@ -37,28 +61,41 @@ std::vector<PageMessage> ReadBoardForPage() {
       message.file = std::move(*file);
       message.author = MessageAuthor(message.file);
       message.date = modified;
-      if (history) {
-        const std::vector<VersionName> versions = history->Versions(id);
-        // The last version dates the message when it is the message.
-        if (!versions.empty() && history->Read(versions.back()) == message.file) {
-          message.date = versions.back().keptAt;
-        }
-      }
+      const auto& last = latest.slots[static_cast<std::size_t>(SlotNumber(id) - 1)];
+      if (last && IsLatest(*history, *last, message.file)) message.date = last->name.keptAt;
     }
-    messages.push_back(std::move(message));
+    board.messages.push_back(std::move(message));
   }
-  return messages;
+  return board;
+}
+
+}  // namespace
+
+BoardForPage ReadBoardForPage() {
+  const std::optional<HistoryFolder> history = HistoryIfUsable();
+  return ReadBoard(history, LatestOf(history));
 }
 
 void WriteBoardPage(const std::string& path, Clock& clock) {
-  const std::string page = FormatBoardPage(ReadBoardForPage(), clock.UnixTime());
-  WriteFileAtomically(path, page, ErrorLocation::kBoardPage);
+  FileLock lock(kPageLockFile, ErrorLocation::kBoardPage, kFileLockWait);
+  WritePage(path, ReadBoardForPage(), clock);
 }
 
 void RefreshBoardPage(const std::string& path, Clock& clock) {
   if (path.empty()) return;
   try {
-    WriteBoardPage(path, clock);
+    // Every refresh reads the history under this lock, so a page made later
+    // was made from the same generation or a newer one: a page already at
+    // the present generation holds all there is. One ahead of it means the
+    // history went back (versions removed by hand), and is replaced.
+    FileLock lock(kPageLockFile, ErrorLocation::kBoardPage, kFileLockWait);
+    const std::optional<HistoryFolder> history = HistoryIfUsable();
+    const LatestVersions latest = LatestOf(history);
+    if (latest.generation > 0) {
+      const std::optional<std::string> head = ReadFileStart(path, kPageHead);
+      if (head && PageGeneration(*head) == latest.generation) return;
+    }
+    WritePage(path, ReadBoard(history, latest), clock);
   } catch (const FatalError&) {
   } catch (const std::bad_alloc&) {
   }

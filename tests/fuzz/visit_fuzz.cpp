@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An existing board with one right of every kind. The board is made once
     // and copied for every run: making it each time would be most of the run.
     static const Board made = [&door] {
-      CreateDataFiles(door);
+      CreateDataFiles(door, VersionKind::kCreation);
       Board files;
       for (char id : kSlotIds) files[MessageFileName(id)] = ReadFileBytes(MessageFileName(id));
       files["wallnote.log"] = ReadFileBytes("wallnote.log");

@@ -1,0 +1,73 @@
+#include "history/slot_index.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+
+namespace wallnote {
+namespace {
+
+const std::int64_t kKept = UnixTimeOfUtc(DateTime{2026, 12, 22, 9, 53, 2});
+
+TEST(SlotIndexTest, ALineNamesSlotNumberTimeSizeKindAndAuthorAndReadsBack) {
+  struct Case {
+    IndexedVersion version;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{'5', 12, kKept}, 842, VersionKind::kEdit, "JOHN SMITH"},
+       "5 12 20261222T095302Z 842 edit JOHN SMITH"},
+      {{{'Z', 1, 0}, 0, VersionKind::kCreation, ""}, "Z 1 19700101T000000Z 0 creation"},
+      {{{'0', 1234567, kKept}, 7, VersionKind::kGlobal, "  SPACED  OUT "},
+       "0 1234567 20261222T095302Z 7 global   SPACED  OUT "},
+      {{{'A', 3, kKept}, 9, VersionKind::kInitialization, "X"},
+       "A 3 20261222T095302Z 9 initialization X"},
+      {{{'B', 4, kKept}, 9, VersionKind::kRestore, "\x01\xff\r"},
+       "B 4 20261222T095302Z 9 restore \x01\xff\r"},
+      {{{'C', 5, kKept}, 9, VersionKind::kClear, "SYSOP"}, "C 5 20261222T095302Z 9 clear SYSOP"},
+      {{{'D', 6, kKept}, 9, VersionKind::kUnknown, "OLD"}, "D 6 20261222T095302Z 9 unknown OLD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatIndexLine(c.version), c.line);
+    const std::optional<IndexedVersion> parsed = ParseIndexLine(c.line);
+    ASSERT_TRUE(parsed) << c.line;
+    EXPECT_EQ(parsed->name.slotId, c.version.name.slotId) << c.line;
+    EXPECT_EQ(parsed->name.number, c.version.name.number) << c.line;
+    EXPECT_EQ(parsed->name.keptAt, c.version.name.keptAt) << c.line;
+    EXPECT_EQ(parsed->size, c.version.size) << c.line;
+    EXPECT_EQ(parsed->kind, c.version.kind) << c.line;
+    EXPECT_EQ(parsed->author, c.version.author) << c.line;
+  }
+}
+
+TEST(SlotIndexTest, OtherLinesAreNoVersions) {
+  for (const char* line :
+       {"", "5", "5 12", "5 12 20261222T095302Z 842", "5 12 20261222T095302Z 842 ",
+        "5 12 20261222T095302Z 842 edit ", "5 12 20261222T095302Z 842 edited JOHN",
+        "55 12 20261222T095302Z 1 edit", "5 x 20261222T095302Z 1 edit",
+        "5 12 20261222T0953Z 1 edit", "5 12 20261222T095302Z -1 edit",
+        "5  12 20261222T095302Z 1 edit", "5 12 20261222T095302Z 1 edit A\nB"}) {
+    EXPECT_FALSE(ParseIndexLine(line)) << line;
+  }
+}
+
+TEST(SlotIndexTest, AFileIsOneLineAVersionEndedByLfAndAnythingElseIsNoIndex) {
+  const std::vector<IndexedVersion> versions = {
+      {{'7', 1, 0}, 10, VersionKind::kCreation, "BBS"},
+      {{'7', 2, kKept}, 20, VersionKind::kEdit, "ANN"},
+  };
+  const std::string file = FormatSlotIndex(versions);
+  EXPECT_EQ(file, "7 1 19700101T000000Z 10 creation BBS\n7 2 20261222T095302Z 20 edit ANN\n");
+  const auto parsed = ParseSlotIndex(file, '7');
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(parsed->size(), 2u);
+  EXPECT_EQ((*parsed)[1].author, "ANN");
+  EXPECT_EQ(ParseSlotIndex("", '7')->size(), 0u);
+  EXPECT_FALSE(ParseSlotIndex(file, '8')) << "another slot's lines";
+  EXPECT_FALSE(ParseSlotIndex(file.substr(0, file.size() - 1), '7')) << "cut short";
+  EXPECT_FALSE(ParseSlotIndex("junk\n" + file, '7')) << "a line that is no version";
+  EXPECT_EQ(SlotIndexFileName('7'), "index.7");
+}
+
+}  // namespace
+}  // namespace wallnote
