@@ -221,8 +221,12 @@ TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
     env.emplace_back("WALLNOTE_BOARD", dir.path() + "/board");
     env.emplace_back("TMPDIR", dir.path() + "/tmp");
     DoorProcess door(CallerLine::kTcpSocket, {}, env, nullptr, false, WALLNOTE_DIRECT);
-    EXPECT_TRUE(
-        door.ReadUntil("Press any key to continue...").starts_with("\xff\xfb\x01\xff\xfb\x03"));
+    // The wrapper has the door ask for the terminal type; a BBS terminal's
+    // name settles the charset at once.
+    door.Send("\xff\xfb\x18\xff\xfa\x18\x00"s + "ANSI\xff\xf0");
+    const std::string title = door.ReadUntil("Press any key to continue...");
+    EXPECT_TRUE(title.starts_with("\xff\xfb\x01\xff\xfb\x03\xff\xfd\x18")) << title;
+    EXPECT_EQ(title.find("\x1b[6n"), std::string::npos) << "no probe after a decisive name";
     const std::vector<std::filesystem::path> folders(std::filesystem::directory_iterator("tmp"),
                                                      std::filesystem::directory_iterator());
     ASSERT_EQ(folders.size(), 1u);
@@ -278,6 +282,59 @@ TEST(CallerTerminalsE2eTest, AKeyRightAfterALoneEscIsTaken) {
     const std::string rest = door.ReadToEnd();
     EXPECT_TRUE(rest.starts_with("\aQuit from Wallnote\r\n")) << rest;
     EXPECT_EQ(door.Wait(), 0);
+  }
+}
+
+// WALLNOTE_CHARSET=auto: a telnet client's terminal type decides, and
+// where it says nothing the probe's cursor report does; a terminal that
+// never answers gets code page 437 after a second, and its late report is no
+// key at the prompt. The console sees none of it.
+TEST(CallerTerminalsE2eTest, AutoCharsetFindsEachCallersTerminal) {
+  struct Case {
+    const char* name;
+    CallerLine line;
+    std::string terminalType;  // sent when asked, on a telnet line
+    std::string report;        // the answer to the probe, if any
+    bool utf8;
+  };
+  const std::string rule = "\xe2\x95\x90";
+  const Case cases[] = {
+      {"telnet UTF-8 terminal", CallerLine::kTcpSocket, "XTERM", "\x1b[24;2R", true},
+      {"telnet SyncTERM", CallerLine::kTcpSocket, "SyncTERM", "", false},
+      {"telnet code page 437 terminal", CallerLine::kTcpSocket, "VT100", "\x1b[1;3R", false},
+      {"pty UTF-8 terminal", CallerLine::kStdioPty, "", "\x1b[2;2R", true},
+      {"pty terminal that never answers", CallerLine::kStdioPty, "", "", false},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    WriteBoard(10);
+    DoorProcess door(c.line, {"DORINFO1.DEF"}, {{"WALLNOTE_CHARSET", "auto"}});
+    std::string seen;
+    if (c.line == CallerLine::kTcpSocket) {
+      seen += door.ReadUntil("\xff\xfd\x18");
+      door.Send("\xff\xfb\x18");
+      seen += door.ReadUntil("\xff\xfa\x18\x01\xff\xf0");
+      door.Send("\xff\xfa\x18\x00"s + c.terminalType + "\xff\xf0");
+    }
+    if (!c.report.empty()) {
+      seen += door.ReadUntil("\r\xc3\xa9\x1b[6n\r  \r");
+      door.Send(c.report);
+    }
+    seen += door.ReadUntil("Press any key to continue...");
+    const bool probed = !c.report.empty() || c.terminalType.empty();
+    EXPECT_EQ(seen.find("\x1b[6n") != std::string::npos, probed) << c.name;
+    door.Send("x");
+    seen += door.ReadUntil(MainPrompt(false));
+    EXPECT_EQ(seen.find(rule) != std::string::npos, c.utf8) << c.name << ": " << seen;
+    EXPECT_EQ(seen.find('\xcd') != std::string::npos, !c.utf8) << c.name;
+    // The report of a terminal that answers late is no key: no bell before
+    // the quit.
+    if (probed && c.report.empty()) door.Send("\x1b[9;3R");
+    door.Send("q");
+    const std::string rest = door.ReadToEnd();
+    EXPECT_EQ(rest.find('\a'), std::string::npos) << c.name << ": " << rest;
+    EXPECT_EQ(door.Wait(), 0) << c.name;
+    EXPECT_EQ(door.ConsoleOutput(), "") << c.name;
   }
 }
 

@@ -71,6 +71,11 @@ class CallerStream {
   // Nothing more arrived within a pause: the character under way becomes a
   // buffered byte (one refused key).
   void EndPendingCharacter() { charset_.Pause(received_); }
+  // What the line's codec knows of the caller's terminal type.
+  TerminalTypeAnswer TerminalType() const { return codec_->TerminalType(); }
+  // From now on the caller's characters are these (the codec stays as it
+  // is, with whatever it has under way).
+  void SetCharset(LineCharset charset) { charset_ = std::move(charset); }
   // Takes out and returns the buffered bytes and, read and decoded, what had
   // arrived when it started: the caller's type-ahead, which the key decoder
   // above must still see. Bytes that arrive meanwhile are kept for the next

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/link.h"
+
 namespace wallnote {
 
 // How the far end of a stream link frames the bytes of the caller's line
@@ -22,6 +24,9 @@ class LineCodec {
   // Decodes bytes as they arrived: the caller's own bytes are appended to
   // data, and what the door answers the far end at once to answers.
   virtual void Decode(std::string_view bytes, std::string& data, std::string& answers) = 0;
+  // The caller's terminal type as the line's way in tells it (a telnet
+  // client asked for it, an RLogin client's handshake); none for most lines.
+  virtual TerminalTypeAnswer TerminalType() const { return {}; }
 };
 
 // A line that carries the bytes as they are, both ways.

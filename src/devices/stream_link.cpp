@@ -12,8 +12,8 @@ void StreamLink::Speak(std::unique_ptr<LineCodec> codec) {
   if (!opening.empty()) stream_.QueueRaw(opening);
 }
 
-std::unique_ptr<LineCodec> StreamLink::TelnetOrRaw(bool telnet) {
-  if (telnet) return std::make_unique<TelnetCodec>();
+std::unique_ptr<LineCodec> StreamLink::TelnetOrRaw(bool telnet) const {
+  if (telnet) return std::make_unique<TelnetCodec>(settings_.detectCharset && settings_.offer);
   return std::make_unique<RawCodec>();
 }
 

@@ -19,6 +19,9 @@ struct LineSettings {
   // The line opens with its codec's opening bytes (a telnet offer of WILL
   // ECHO and WILL SGA); not in display mode, which reads no keys.
   bool offer = true;
+  // The caller's charset is to be found at the start of the visit: a telnet
+  // line asks for the terminal type in its offer.
+  bool detectCharset = false;
 };
 
 // A caller's line that is a byte stream on descriptors, through one
@@ -38,6 +41,8 @@ class StreamLink : public Link {
   int InputFd() const final { return stream_.inFd(); }
   bool CharacterPending() const final { return stream_.CharacterPending(); }
   void EndPendingCharacter() final { stream_.EndPendingCharacter(); }
+  TerminalTypeAnswer TerminalType() const final { return stream_.TerminalType(); }
+  void SpeakUtf8(bool utf8) final { stream_.SetCharset(LineCharset(utf8)); }
 
  protected:
   explicit StreamLink(LineSettings settings) : settings_(settings) {}
@@ -48,8 +53,9 @@ class StreamLink : public Link {
   // From now on the line speaks codec, in the charset the settings ask for;
   // the codec's opening bytes are queued when the settings offer them.
   void Speak(std::unique_ptr<LineCodec> codec);
-  // A telnet codec or a raw one.
-  static std::unique_ptr<LineCodec> TelnetOrRaw(bool telnet);
+  // A telnet codec (asking for the terminal type when the charset is to be
+  // found) or a raw one.
+  std::unique_ptr<LineCodec> TelnetOrRaw(bool telnet) const;
 
   const LineSettings& settings() const { return settings_; }
   CallerStream& stream() { return stream_; }

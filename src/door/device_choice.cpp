@@ -17,8 +17,8 @@ std::optional<bool> TelnetSetting(const DeviceSettings& settings) {
   return std::nullopt;
 }
 
-bool Utf8Setting(const DeviceSettings& settings) {
-  return settings.charset && UpperCase(*settings.charset) == "UTF-8";
+bool CharsetSettingIs(const DeviceSettings& settings, std::string_view name) {
+  return settings.charset && UpperCase(*settings.charset) == name;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -28,7 +28,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
   DeviceChoice choice;
   choice.telnet = TelnetSetting(settings);
-  choice.utf8 = Utf8Setting(settings);
+  choice.utf8 = CharsetSettingIs(settings, "UTF-8");
+  choice.detectCharset = CharsetSettingIs(settings, "AUTO");
   if (HasConsoleDevice(settings)) {
     choice.console = DeviceChoice::ConsoleKind::kDevice;
     choice.consolePath = *settings.console;
@@ -37,6 +38,7 @@ DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
   if (port <= 0) {
     choice.telnet.reset();
     choice.utf8 = false;
+    choice.detectCharset = false;
     return choice;
   }
   if (IsStdio(settings)) {

@@ -23,6 +23,9 @@ struct DeviceChoice {
   std::optional<bool> telnet;
   // The caller's terminal speaks UTF-8.
   bool utf8 = false;
+  // The caller's charset is found at the start of each visit (UTF-8 or code
+  // page 437); utf8 is then false until it is found.
+  bool detectCharset = false;
 
   bool operator==(const DeviceChoice&) const = default;
 };
@@ -40,8 +43,8 @@ struct DeviceSettings {
 // The devices for a port: 0 is local with the console on standard I/O; any
 // other port is /dev/ttyS<port-1>, the device WALLNOTE_LINK names, or standard
 // I/O for WALLNOTE_LINK=stdio (then the console is WALLNOTE_CONSOLE or none).
-// WALLNOTE_TELNET counts only as 0 or 1 and WALLNOTE_CHARSET only as utf-8 or
-// cp437 in any letter case; any other value is as if unset.
+// WALLNOTE_TELNET counts only as 0 or 1 and WALLNOTE_CHARSET only as utf-8,
+// cp437 or auto in any letter case; any other value is as if unset.
 DeviceChoice ChooseDevices(int port, const DeviceSettings& settings);
 
 // The devices for a caller's visit: those of its port, or for a caller on

@@ -93,6 +93,7 @@ TEST(DeviceChoiceTest, TelnetAndCharsetCountOnlyWithTheirListedValues) {
     std::optional<std::string> telnet, charset;
     std::optional<bool> expectedTelnet;
     bool expectedUtf8;
+    bool expectedDetect = false;
   };
   const Case cases[] = {
       {std::nullopt, std::nullopt, std::nullopt, false},
@@ -103,6 +104,9 @@ TEST(DeviceChoiceTest, TelnetAndCharsetCountOnlyWithTheirListedValues) {
       {" 1", "utf8", std::nullopt, false},
       {"10", "", std::nullopt, false},
       {"1", "CP437", true, false},
+      {std::nullopt, "auto", std::nullopt, false, true},
+      {std::nullopt, "AUTO", std::nullopt, false, true},
+      {std::nullopt, "automatic", std::nullopt, false, false},
   };
   for (const Case& c : cases) {
     DeviceSettings settings = LinkAndConsole("stdio");
@@ -111,9 +115,13 @@ TEST(DeviceChoiceTest, TelnetAndCharsetCountOnlyWithTheirListedValues) {
     const DeviceChoice choice = ChooseDevices(1, settings);
     EXPECT_EQ(choice.telnet, c.expectedTelnet) << c.telnet.value_or("unset");
     EXPECT_EQ(choice.utf8, c.expectedUtf8) << c.charset.value_or("unset");
-    // A serial line speaks the same way when asked.
+    EXPECT_EQ(choice.detectCharset, c.expectedDetect) << c.charset.value_or("unset");
+    // A serial line speaks the same way when asked; a local visit has no
+    // caller's charset to find.
     settings.link = "/dev/ttyUSB0";
     EXPECT_EQ(ChooseDevices(1, settings).utf8, c.expectedUtf8);
+    EXPECT_EQ(ChooseDevices(1, settings).detectCharset, c.expectedDetect);
+    EXPECT_FALSE(ChooseDevices(0, settings).detectCharset);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "ownership/assignment_table.h"
 #include "platform/failures.h"
 #include "platform/files.h"
+#include "terminal/charset_detection.h"
 #include "terminal/wait_limits.h"
 #include "visit/configuration.h"
 #include "visit/door.h"
@@ -15,7 +16,7 @@
 namespace wallnote {
 
 VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller,
-                     const std::string& pagePath) {
+                     const std::string& pagePath, bool detectCharset) {
   // The caller's time left counts from here, the start of the visit.
   const std::int64_t visitStartMs = clock.SteadyMs();
   // The tables each visit loads at logon; the door's commands refer to them.
@@ -23,6 +24,10 @@ VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& rando
   FilterTable filters;
   terminal.SetGraphicsMode(caller.graphicsMode);
   link.OpenPort(caller.comPort, 0, caller.dataBits, caller.parity, caller.baudRate, 3);
+  if (detectCharset && !IsLocalVisit(caller)) {
+    link.SpeakUtf8(DetectCallerCharset(terminal, link, clock, caller.graphicsMode == 1) ==
+                   CallerCharset::kUtf8);
+  }
   terminal.SendLine("");
   terminal.SendLine("");
 

@@ -23,8 +23,9 @@ enum class VisitEnd {
 // here on is under the inactivity limit and the caller's time left; reaching
 // one says so and leaves the door the orderly way.
 // pagePath names the board's web page, written again after every change
-// (empty for none).
+// (empty for none). With detectCharset the caller's charset is found as the
+// line opens (DetectCallerCharset), before anything else is sent.
 VisitEnd RunDoorMode(Terminal& terminal, Link& link, Clock& clock, Random& random, Caller caller,
-                     const std::string& pagePath = "");
+                     const std::string& pagePath = "", bool detectCharset = false);
 
 }  // namespace wallnote

@@ -58,7 +58,8 @@ class OwnedFd {
 // The link for a choice; a visit that reads keys offers a telnet client
 // character-at-a-time with the door's own echo.
 std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
-  const LineSettings settings{choice.telnet, choice.utf8, readsKeys};
+  const LineSettings settings{choice.telnet, choice.utf8, readsKeys,
+                              readsKeys && choice.detectCharset};
   switch (choice.link) {
     case DeviceChoice::LinkKind::kSerial:
       return std::make_unique<SerialLink>(choice.serialPath, settings);
@@ -337,11 +338,11 @@ int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSetting
     caller.graphicsMode = *graphics;
   }
   const std::string pagePath = other.page.value_or("");
-  return RunGuarded(ChooseDevices(caller, settings), true, &caller,
-                    [&](Terminal& t, Link& l, Clock& c, Random& r) {
-                      const VisitEnd end = RunDoorMode(t, l, c, r, caller, pagePath);
-                      return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
-                    });
+  const DeviceChoice devices = ChooseDevices(caller, settings);
+  return RunGuarded(devices, true, &caller, [&](Terminal& t, Link& l, Clock& c, Random& r) {
+    const VisitEnd end = RunDoorMode(t, l, c, r, caller, pagePath, devices.detectCharset);
+    return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
+  });
 }
 
 }  // namespace wallnote

@@ -4,6 +4,8 @@ namespace wallnote {
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
+constexpr std::size_t kReportParameterLimit = 16;
+constexpr int kLargestColumn = 10000;
 
 bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
@@ -39,6 +41,8 @@ void CallerKeyDecoder::TakeInSequence(unsigned char byte) {
     case State::kEscape:
       if (byte == '[' || byte == 'O') {
         state_ = byte == '[' ? State::kIntroduced : State::kParameters;
+        controlSequence_ = byte == '[';
+        parameters_.clear();
         return;
       }
       // ESC and then anything else is the ESC key, then that byte.
@@ -54,7 +58,12 @@ void CallerKeyDecoder::TakeInSequence(unsigned char byte) {
       TakeInSequence(byte);
       return;
     case State::kParameters:
-      if (IsParameter(byte)) return;
+      if (IsParameter(byte)) {
+        // A report's parameters are short; anything longer is no report.
+        if (parameters_.size() <= kReportParameterLimit) parameters_ += static_cast<char>(byte);
+        return;
+      }
+      if (TookCursorReport(byte)) return;
       [[fallthrough]];
     case State::kIntermediates:
       if (IsIntermediate(byte)) {
@@ -74,6 +83,29 @@ void CallerKeyDecoder::TakeInSequence(unsigned char byte) {
     case State::kGround:
       return;
   }
+}
+
+bool CallerKeyDecoder::TookCursorReport(unsigned char final) {
+  if (!reportAwaited_ || !controlSequence_ || final != 'R') return false;
+  if (parameters_.size() > kReportParameterLimit) return false;
+  const std::size_t semicolon = parameters_.find(';');
+  if (semicolon == std::string::npos || semicolon == 0 || semicolon + 1 == parameters_.size()) {
+    return false;
+  }
+  int column = 0;
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    const char c = parameters_[i];
+    if (i == semicolon) continue;
+    if (c < '0' || c > '9') return false;
+    if (i > semicolon && column < kLargestColumn) column = column * 10 + (c - '0');
+  }
+  reportAwaited_ = false;
+  reportedColumn_ = column;
+  state_ = State::kGround;
+  afterCr_ = false;
+  // A report that fell into dropped type-ahead goes with it.
+  droppingSequence_ = false;
+  return true;
 }
 
 void CallerKeyDecoder::Pause() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wallnote {
 
@@ -51,6 +52,12 @@ class CallerKeyDecoder {
   // one exception is the byte that ended the sequence whose key was taken
   // last: it stays, as the key it is or the sequence it starts.
   void DropKeys();
+  // A cursor position report (ESC [ row ; column R) is awaited: the next one
+  // makes no key, whenever it comes and wherever it falls, and its column is
+  // kept for TakeReportedColumn.
+  void AwaitCursorReport() { reportAwaited_ = true; }
+  // The column of the awaited report once it has come, then nothing.
+  std::optional<int> TakeReportedColumn() { return std::exchange(reportedColumn_, std::nullopt); }
 
  private:
   enum class State { kGround, kEscape, kIntroduced, kParameters, kIntermediates, kLinuxFKey };
@@ -58,6 +65,9 @@ class CallerKeyDecoder {
   void TakeInSequence(unsigned char byte);
   // The sequence under way is over; it makes a key unless it was dropped.
   void EndSequence(std::string key, bool cutOff = false);
+  // A complete sequence ended with final: true when it was the awaited
+  // cursor report, which is then taken.
+  bool TookCursorReport(unsigned char final);
   void Push(std::string key, bool cutOff = false);
 
   struct DecodedKey {
@@ -74,6 +84,11 @@ class CallerKeyDecoder {
   // sequence under way when there is none) was typed after it.
   bool keepNext_ = false;
   std::deque<DecodedKey> keys_;
+  // The parameter bytes of the sequence under way after ESC [.
+  std::string parameters_;
+  bool controlSequence_ = false;
+  bool reportAwaited_ = false;
+  std::optional<int> reportedColumn_;
 };
 
 }  // namespace wallnote

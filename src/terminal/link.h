@@ -6,6 +6,15 @@
 
 namespace wallnote {
 
+// What the caller's line knows of the caller's terminal type: the name a
+// telnet client sends when asked, or the one an RLogin client hands in.
+struct TerminalTypeAnswer {
+  // The name was asked for and has neither come nor been refused yet.
+  bool awaited = false;
+  // Empty when none is known.
+  std::string type;
+};
+
 // The caller's line: the serial driver's six operations, plus what a
 // buffered, poll-driven implementation needs (writing out what SendString has
 // collected, the descriptor to wait on, and reading once the wait has found
@@ -52,6 +61,13 @@ class Link {
   // Nothing more arrived within a pause: the character under way becomes one
   // byte for ReadChar that no prompt takes.
   virtual void EndPendingCharacter() {}
+  // The caller's terminal type as far as the line knows it; a line that
+  // has no way to learn it answers none.
+  virtual TerminalTypeAnswer TerminalType() const { return {}; }
+  // From now on the caller's terminal speaks UTF-8 (or code page 437): how
+  // the door's bytes go out and the caller's come in. A line that only
+  // carries bytes as they are ignores it.
+  virtual void SpeakUtf8(bool) {}
 };
 
 }  // namespace wallnote

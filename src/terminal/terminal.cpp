@@ -1,5 +1,6 @@
 #include "terminal/terminal.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ constexpr char kEscape = '\x1b';
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kBell = "\a";
 constexpr char kMask = '\xFE';
+// The longest AwaitCaller blocks at once, so its clock is asked again.
+constexpr std::int64_t kAwaitPieceMs = 1000;
 
 }  // namespace
 
@@ -117,9 +120,26 @@ KeySource Terminal::AwaitInput(int pauseMs) {
   return wait_.WaitForInput(pauseFirst ? pauseMs : step.timeoutMs);
 }
 
+int Terminal::CallerPauseMs() const {
+  const bool underWay = callerKeys_.Pending() || link_.CharacterPending();
+  return underWay ? CallerKeyDecoder::kSequencePauseMs : -1;
+}
+
+void Terminal::CallerPaused() {
+  // A character cut short comes first, as the byte that ends a sequence
+  // before it.
+  link_.EndPendingCharacter();
+  if (!link_.HasReadAhead()) callerKeys_.Pause();
+}
+
 std::string Terminal::NextKey() {
   // Every key, from either side, starts the inactivity clock again.
   if (limitClock_ != nullptr) limits_.StartWait(limitClock_->SteadyMs());
+  if (!heldLocalKeys_.empty()) {
+    std::string key = std::move(heldLocalKeys_.front());
+    heldLocalKeys_.pop_front();
+    return key;
+  }
   for (;;) {
     // What was read earlier and not handed out yet needs no wait. The local
     // keyboard still goes first: a key the sysop presses while a burst from
@@ -130,10 +150,8 @@ std::string Terminal::NextKey() {
     }
     // A caller's escape sequence or character under way gets a short time for
     // each of its next bytes; after that what came is a key of its own.
-    const bool underWay = callerKeys_.Pending() || link_.CharacterPending();
-    const int timeoutMs = underWay ? CallerKeyDecoder::kSequencePauseMs : -1;
     // Only the side the wait found ready is read.
-    switch (AwaitInput(timeoutMs)) {
+    switch (AwaitInput(CallerPauseMs())) {
       case KeySource::kConsole:
         if (std::optional<std::string> key = console_.ReadKey()) return *key;
         break;
@@ -144,10 +162,41 @@ std::string Terminal::NextKey() {
         break;
       case KeySource::kTimeout:
         // Whichever limit ended the wait, what is under way has waited long
-        // enough. A character cut short comes first, as the byte that ends a
-        // sequence before it.
-        link_.EndPendingCharacter();
-        if (!link_.HasReadAhead()) callerKeys_.Pause();
+        // enough.
+        CallerPaused();
+        break;
+    }
+  }
+}
+
+void Terminal::SendToCallerOnly(std::string_view bytes) {
+  link_.SendString(bytes);
+  link_.FlushOutput();
+}
+
+void Terminal::AwaitCaller(Clock& clock, std::int64_t untilMs, const std::function<bool()>& done) {
+  // What the caller is to answer (a telnet offer) goes out first.
+  Flush();
+  for (;;) {
+    while (link_.HasReadAhead()) callerKeys_.Feed(link_.ReadChar());
+    if (done()) return;
+    const std::int64_t nowMs = clock.SteadyMs();
+    if (nowMs >= untilMs) return;
+    int timeoutMs = static_cast<int>(std::min<std::int64_t>(untilMs - nowMs, kAwaitPieceMs));
+    // A sequence under way when the time is up is left under way: the rest
+    // of a late report still comes as one sequence.
+    const int pauseMs = CallerPauseMs();
+    const bool pauseFirst = pauseMs >= 0 && pauseMs <= timeoutMs;
+    if (pauseFirst) timeoutMs = pauseMs;
+    switch (wait_.WaitForInput(timeoutMs)) {
+      case KeySource::kConsole:
+        if (std::optional<std::string> key = console_.ReadKey()) heldLocalKeys_.push_back(*key);
+        break;
+      case KeySource::kLink:
+        link_.ReadArrived();
+        break;
+      case KeySource::kTimeout:
+        if (pauseFirst) CallerPaused();
         break;
     }
   }

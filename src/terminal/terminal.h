@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +80,19 @@ class Terminal {
   // Writes out what is pending on both sides.
   void Flush();
 
+  // For a look at the caller's terminal before the title: sends bytes to
+  // the caller alone, as the line speaks, and writes them out at once.
+  void SendToCallerOnly(std::string_view bytes);
+  // Takes what the caller's line brings, as keys typed ahead (the first
+  // prompt drops them), until done() is true or the steady clock reaches
+  // untilMs. A key pressed at the local keyboard meanwhile is kept for the
+  // first prompt.
+  void AwaitCaller(Clock& clock, std::int64_t untilMs, const std::function<bool()>& done);
+  // The next cursor position report from the caller is no key, whenever it
+  // comes; its column is kept for TakeReportedColumn.
+  void AwaitCursorReport() { callerKeys_.AwaitCursorReport(); }
+  std::optional<int> TakeReportedColumn() { return callerKeys_.TakeReportedColumn(); }
+
   // Shows text on the local screen only, on a line of its own (a new line
   // first unless the cursor stands at the start of one): for what the sysop
   // must see once the caller has gone.
@@ -94,6 +110,11 @@ class Terminal {
   // Blocks until input may be there, for no longer than the limits allow
   // nor, when pauseMs is not negative, pauseMs.
   KeySource AwaitInput(int pauseMs);
+  // How long the caller's next byte may take: kSequencePauseMs while a
+  // sequence or a character is under way, else -1 (no bound).
+  int CallerPauseMs() const;
+  // Nothing came within that pause: what was under way is a key of its own.
+  void CallerPaused();
 
   Link& link_;
   Console& console_;
@@ -105,6 +126,8 @@ class Terminal {
   Clock* limitClock_ = nullptr;
   WaitLimits limits_;
   CallerKeyDecoder callerKeys_;
+  // Local keys read while no key was awaited, for the next wait.
+  std::deque<std::string> heldLocalKeys_;
 };
 
 }  // namespace wallnote

@@ -29,9 +29,15 @@ class MemoryLink final : public Link {
   int InputFd() const override { return -1; }
   bool HasReadAhead() const override { return !received_.empty(); }
   bool ReadArrived() override { return !received_.empty(); }
+  TerminalTypeAnswer TerminalType() const override { return terminalType_; }
+  void SpeakUtf8(bool utf8) override { spokenUtf8_ = utf8; }
 
   // Makes bytes arrive from the caller, as one burst.
   void Arrive(std::string_view bytes) { received_ += bytes; }
+  // What the line knows of the caller's terminal type from now on.
+  void SetTerminalType(TerminalTypeAnswer answer) { terminalType_ = std::move(answer); }
+  // The charset the door last chose for the caller, if it chose one.
+  const std::optional<bool>& spokenUtf8() const { return spokenUtf8_; }
   // The line drops once this many bytes in all have been sent.
   void HangUpAfter(std::size_t bytes) { hangUpAfter_ = bytes; }
 
@@ -49,6 +55,8 @@ class MemoryLink final : public Link {
   std::optional<OpenCall> openCall_;
   int closeCount_ = 0;
   int outputFlushes_ = 0;
+  TerminalTypeAnswer terminalType_;
+  std::optional<bool> spokenUtf8_;
 };
 
 }  // namespace wallnote
