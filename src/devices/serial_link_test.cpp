@@ -187,6 +187,7 @@ TEST_F(SerialLinkOnPtyTest, SetsARawLineAtTheNearestSpeed) {
       {300, 1, B300, 0, IXON | IXOFF},
       {115200, 0, B115200, 0, 0},
   };
+  const termios found = pty.SlaveSettings();
   for (const Case& c : cases) {
     SerialLink link(pty.slaveName());
     link.OpenPort(1, 4, 8, 0, c.baud, c.flow);
@@ -195,13 +196,8 @@ TEST_F(SerialLinkOnPtyTest, SetsARawLineAtTheNearestSpeed) {
     EXPECT_EQ(cfgetispeed(&s), c.speed) << c.baud;
     EXPECT_EQ(s.c_cflag & CRTSCTS, c.hardwareFlow) << c.baud;
     EXPECT_EQ(s.c_iflag & (IXON | IXOFF), c.softwareFlow) << c.baud;
-    EXPECT_EQ(s.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-    EXPECT_EQ(s.c_cflag & (PARENB | CSTOPB), 0u);
-    EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
-    EXPECT_EQ(s.c_oflag & OPOST, 0u);
-    EXPECT_EQ(s.c_cc[VMIN], 1);
-    EXPECT_EQ(s.c_cc[VTIME], 0);
+    // Everything else is the raw 8N1 line of what was found.
+    EXPECT_TRUE(SameSettings(s, SerialSettings(found, 8, 0, c.speed, c.flow))) << c.baud;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "devices/terminal_mode.h"
 #include "platform/failures.h"
 #include "terminal/terminal.h"
 #include "testing/test_terminals.h"
@@ -159,15 +160,9 @@ class StdioLinkOnPtyTest : public ::testing::Test {
 TEST_F(StdioLinkOnPtyTest, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 7, 2, 57600, 3);
-  const termios s = pty.SlaveSettings();
-  EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
-  EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT | PARMRK), 0u);
-  EXPECT_EQ(s.c_oflag & OPOST, 0u);
-  EXPECT_EQ(s.c_cc[VMIN], 1);
-  EXPECT_EQ(s.c_cc[VTIME], 0);
-  EXPECT_EQ(s.c_cflag, found.c_cflag);
-  EXPECT_EQ(cfgetospeed(&s), B2400);
-  EXPECT_EQ(cfgetispeed(&s), B2400);
+  // The door's raw mode of what was found, speed and parity as they were,
+  // whatever the drop file asked for.
+  EXPECT_TRUE(SameSettings(pty.SlaveSettings(), RawSettings(found)));
   EXPECT_FALSE(IsNonBlocking(pty.slave()));
 }
 

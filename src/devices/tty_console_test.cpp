@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/terminal_mode.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -259,12 +260,7 @@ TEST_F(TtyConsoleOnPtyTest, IsRawWhileItLivesAndRestoredAfter) {
   ASSERT_NE(found.c_lflag & ICANON, 0u);
   {
     TtyConsole console(pty.slave(), pty.slave());
-    const termios s = pty.SlaveSettings();
-    EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(s.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT | PARMRK), 0u);
-    EXPECT_EQ(s.c_oflag & OPOST, 0u);
-    EXPECT_EQ(s.c_cc[VMIN], 1);
-    EXPECT_EQ(s.c_cc[VTIME], 0);
+    EXPECT_TRUE(SameSettings(pty.SlaveSettings(), RawSettings(found)));
   }
   EXPECT_TRUE(SameSettings(pty.SlaveSettings(), found));
 }
