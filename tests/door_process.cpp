@@ -240,10 +240,22 @@ int DoorProcess::Wait() {
     // Keep the line drained so the door never blocks writing to it.
     if (!ReadSome(10)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return Kill();
+}
+
+int DoorProcess::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   status_ = 999;
   return -1;
+}
+
+int DoorProcess::WaitUnread(int limitMs) {
+  for (int waited = 0; waited < limitMs; waited += 10) {
+    if (Exited()) return status_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return Kill();
 }
 
 termios DoorProcess::LineSettings() const {

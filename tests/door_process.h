@@ -61,9 +61,14 @@ class DoorProcess {
   // Sends a signal to the door.
   void Signal(int signal);
   pid_t pid() const { return pid_; }
+  // The caller's end of the line: the pty master, or the client's socket.
+  int callerEnd() const { return master_; }
   // Waits for the door to end (killing it after a generous delay) and
   // returns its exit status, or -1 when it had to be killed.
   int Wait();
+  // As Wait, but reads nothing from the line while waiting (a caller who has
+  // stopped reading), and kills the door only after limitMs.
+  int WaitUnread(int limitMs);
 
   // The settings of the caller's terminal as the door has them now, and as
   // they were before the door started.
@@ -83,6 +88,8 @@ class DoorProcess {
   bool ReadSome(int timeoutMs);
   // True once the door has ended; its status is then known.
   bool Exited();
+  // Kills the door that would not end; returns -1.
+  int Kill();
 
   int master_ = -1;
   int slave_ = -1;

@@ -78,21 +78,63 @@ void CallerStream::QueueRaw(std::string_view bytes) {
   if (queue_.size() >= kOutputLimit) Flush();
 }
 
-// Waits for room as long as the line needs; a stop signal ends the wait and
-// a sign that the caller has gone ends the flush.
+// Waits for room as long as the line needs and the bound allows; a stop
+// signal ends the wait and a sign that the caller has gone ends the flush.
 struct CallerStream::StrictFlush {
   CallerStream& stream;
   bool WaitForRoom(int fd) {
-    pollfd ready{fd, POLLOUT, 0};
-    if (PollUnlessStopped(std::span(&ready, 1), -1) < 0) stream.Failed(errno);
-    if ((ready.revents & POLLNVAL) != 0) stream.Failed(EBADF);
-    if ((ready.revents & (POLLHUP | POLLERR)) != 0) stream.Lost();
-    return true;
+    for (;;) {
+      const RoomWait room = stream.waits_ != nullptr ? stream.waits_->Room() : RoomWait{};
+      switch (room.outcome) {
+        case RoomWait::Outcome::kStalled:
+          // A caller who stops reading (or sent XOFF and left) has gone as
+          // surely as one whose line dropped.
+          stream.Lost();
+        case RoomWait::Outcome::kTimeUp:
+          // What the line has not taken is not worth the caller's farewell
+          // waiting behind it. The loop writing it out ends with this throw.
+          stream.queue_.clear();
+          throw LimitReached(Limit::kTime);
+        case RoomWait::Outcome::kGiveUp:
+          return false;
+        case RoomWait::Outcome::kWait:
+          break;
+      }
+      pollfd ready{fd, POLLOUT, 0};
+      const int result = PollUnlessStopped(std::span(&ready, 1), room.timeoutMs);
+      if (result < 0) stream.Failed(errno);
+      if (result == 0) continue;
+      if ((ready.revents & POLLNVAL) != 0) stream.Failed(EBADF);
+      if ((ready.revents & (POLLHUP | POLLERR)) != 0) stream.Lost();
+      return true;
+    }
   }
-  void Wrote() {}
+  void Wrote() {
+    if (stream.waits_ != nullptr) stream.waits_->Moved();
+  }
   [[noreturn]] void Failed(int err) { stream.Failed(err); }
   // The BBS saying the caller has gone.
   [[noreturn]] void Stopped() { stream.Lost(); }
+};
+
+// The last words: waits for room only as long as the bound allows, and
+// neither a failure nor a stop signal throws; the flush just ends.
+struct CallerStream::LastWordsFlush {
+  OutputWaits& waits;
+  bool WaitForRoom(int fd) {
+    for (;;) {
+      const RoomWait room = waits.Room();
+      if (room.outcome != RoomWait::Outcome::kWait) return false;
+      pollfd ready{fd, POLLOUT, 0};
+      const int result = poll(&ready, 1, room.timeoutMs);
+      if (result < 0 && errno != EINTR) return false;
+      if (result <= 0) continue;
+      return (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    }
+  }
+  void Wrote() { waits.Moved(); }
+  static void Failed(int) {}
+  static void Stopped() {}
 };
 
 // Never throws, and gives up on a line that takes nothing for kStallMs, or
@@ -121,7 +163,18 @@ void CallerStream::Flush() {
     ~DropWritten() { queue.erase(0, std::min(written, queue.size())); }
   } dropWritten{queue_, written};
 
+  if (waits_ != nullptr && waits_->LastWords()) {
+    if (!StopRequested()) {
+      LastWordsFlush policy{*waits_};
+      WriteOut(out_, queue_, written, policy);
+    }
+    // What the line would not take is dropped, so the next words do not
+    // wait behind it.
+    queue_.clear();
+    return;
+  }
   if (StopRequested()) Lost();
+  if (waits_ != nullptr) waits_->Moved();
   StrictFlush policy{*this};
   WriteOut(out_, queue_, written, policy);
 }

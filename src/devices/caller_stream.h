@@ -8,6 +8,7 @@
 #include "devices/line_charset.h"
 #include "devices/line_codec.h"
 #include "devices/non_blocking_writer.h"
+#include "terminal/output_waits.h"
 
 namespace wallnote {
 
@@ -46,7 +47,13 @@ class CallerStream {
   void Queue(std::string_view bytes);
   // Queues bytes exactly as given (a telnet offer).
   void QueueRaw(std::string_view bytes);
-  // Writes everything queued, waiting as long as the line needs.
+  // From now on every wait for room asks waits first (nullptr: waits for
+  // ever). A line that stalls throws HangUp and counts as gone; the time left
+  // running out drops the queue and throws LimitReached; in the last words a
+  // flush never throws and drops what the line would not take.
+  void BoundWaits(OutputWaits* waits) { waits_ = waits; }
+  // Writes everything queued, waiting as long as the line needs and the
+  // bound allows.
   void Flush();
   // Writes what it can of the queue without ever throwing or waiting long:
   // for the way out, when nothing can be done about a stuck line.
@@ -101,6 +108,7 @@ class CallerStream {
   void NoticeEnd();
   // How Flush and FlushBestEffort wait for room and take failures.
   struct StrictFlush;
+  struct LastWordsFlush;
   struct BestEffortFlush;
   [[noreturn]] void Lost();
   // Throws HangUp for an errno that means the caller has gone and
@@ -109,6 +117,7 @@ class CallerStream {
 
   int inFd_ = -1;
   NonBlockingWriter out_;
+  OutputWaits* waits_ = nullptr;
   bool gone_ = false;
   std::unique_ptr<LineCodec> codec_ = std::make_unique<RawCodec>();
   LineCharset charset_;

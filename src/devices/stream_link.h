@@ -38,6 +38,7 @@ class StreamLink : public Link {
   bool HasReadAhead() const final { return stream_.HasReadAhead(); }
   bool ReadArrived() final { return stream_.ReadArrived(); }
   void FlushOutput() final { stream_.Flush(); }
+  void BoundOutputWaits(OutputWaits* waits) final { stream_.BoundWaits(waits); }
   int InputFd() const final { return stream_.inFd(); }
   bool CharacterPending() const final { return stream_.CharacterPending(); }
   void EndPendingCharacter() final { stream_.EndPendingCharacter(); }

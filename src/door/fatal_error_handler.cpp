@@ -38,6 +38,8 @@ void ReportToStandardError(const std::string& text, const FatalError& bugFileFai
 
 void FatalErrorHandler(Terminal& terminal, Link& link, int code, ErrorLocation location) noexcept {
   const std::string text = ErrorText(code, location);
+  // The message waits for no stuck line, so the error line below is written.
+  terminal.BeginLastWords();
   try {
     terminal.SendLine("UNEXPECTED ERROR OCCURRED! " + text);
     terminal.SendLine("");

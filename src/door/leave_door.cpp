@@ -9,6 +9,8 @@ namespace wallnote {
 
 void LeaveDoor(Door& door) {
   Terminal& t = door.terminal;
+  // A caller who stopped reading does not hold the node on the way out.
+  t.BeginLastWords();
   t.SendLine("");
   t.SetColor(14, 0);
   t.SendText("Thank you for using " + std::string(kProgName) + "! ");
@@ -23,6 +25,7 @@ void LeaveDoor(Door& door) {
 void LeaveDoorAtLimit(Door& door, Limit limit) {
   Terminal& t = door.terminal;
   const bool inactive = limit == Limit::kInactivity;
+  t.BeginLastWords();
   t.SendLine("");
   t.SetColor(12, 0);
   t.SendLine(inactive ? "Inactive too long." : "Your time is up.");

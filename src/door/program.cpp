@@ -113,10 +113,13 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor,
   std::optional<FatalError> consoleFailure;
   std::unique_ptr<Console> console = MakeConsole(choice, keyboard, consoleDevice, consoleFailure);
   std::unique_ptr<Link> link = MakeLink(choice, keyboard);
-  PollKeyWait wait(*console, *link);
-  Terminal terminal(*link, *console, wait);
   SystemClock clock;
   SystemRandom random;
+  PollKeyWait wait(*console, *link);
+  Terminal terminal(*link, *console, wait);
+  // Even a run that waits for no key must not wait for ever for a caller
+  // who stopped reading; a visit sets its own limits later.
+  terminal.LimitWaits(clock, WaitLimits());
   try {
     if (consoleFailure) throw *consoleFailure;
     const int status = body(terminal, *link, clock, random);

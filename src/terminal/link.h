@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/output_waits.h"
+
 namespace wallnote {
 
 // What the caller's line knows of the caller's terminal type: the name a
@@ -68,6 +70,9 @@ class Link {
   // the door's bytes go out and the caller's come in. A line that only
   // carries bytes as they are ignores it.
   virtual void SpeakUtf8(bool) {}
+  // From now on every wait for the line to take output is bounded by waits
+  // (nullptr: no bound). A line whose writes never wait has nothing to bound.
+  virtual void BoundOutputWaits(OutputWaits* /*waits*/) {}
 };
 
 }  // namespace wallnote

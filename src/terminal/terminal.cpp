@@ -31,6 +31,8 @@ std::string Center(std::string_view text) {
 Terminal::Terminal(Link& link, Console& console, KeyWait& wait)
     : link_(link), console_(console), wait_(wait) {}
 
+Terminal::~Terminal() { link_.BoundOutputWaits(nullptr); }
+
 void Terminal::SendLine(std::string_view text) {
   console_.Write(text);
   console_.NewLine();
@@ -106,6 +108,8 @@ void Terminal::DisplayFile(std::string_view baseName) {
 void Terminal::LimitWaits(Clock& clock, const WaitLimits& limits) {
   limitClock_ = &clock;
   limits_ = limits;
+  outputBound_ = OutputBound(clock, limits_);
+  link_.BoundOutputWaits(&outputBound_);
 }
 
 KeySource Terminal::AwaitInput(int pauseMs) {

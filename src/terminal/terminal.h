@@ -12,6 +12,7 @@
 #include "terminal/console.h"
 #include "terminal/key_wait.h"
 #include "terminal/link.h"
+#include "terminal/output_bound.h"
 #include "terminal/wait_limits.h"
 
 namespace wallnote {
@@ -32,6 +33,9 @@ std::string Center(std::string_view text);
 class Terminal {
  public:
   Terminal(Link& link, Console& console, KeyWait& wait);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 
   // 1 gives the caller ANSI colour and clearing, 0 plain text; other values
   // act as the individual operations describe.
@@ -40,8 +44,15 @@ class Terminal {
   // From here on every wait for a key (GetKey, InputLine, WaitForChoice,
   // AskYesNo and the prompts built on them) runs under these limits, timed by
   // the clock's steady count: a warning due rings BEL on both sides, and a
-  // limit reached throws LimitReached out of the wait.
+  // limit reached throws LimitReached out of the wait. Every wait for the
+  // caller's line to take output runs under them too: the time left running
+  // out throws LimitReached, and a line that takes no byte for the stall
+  // limit throws HangUp.
   void LimitWaits(Clock& clock, const WaitLimits& limits);
+  // From here on output to the caller's line is the door's last words: each
+  // write waits at most kFarewellBound for the line to take a byte, drops
+  // what it could not send, and never throws. Needs LimitWaits first.
+  void BeginLastWords() { outputBound_.BeginLastWords(); }
 
   // Text and a line end: CR LF for the caller.
   void SendLine(std::string_view text);
@@ -125,6 +136,7 @@ class Terminal {
   // The limits on waiting; none without a clock.
   Clock* limitClock_ = nullptr;
   WaitLimits limits_;
+  OutputBound outputBound_;
   CallerKeyDecoder callerKeys_;
   // Local keys read while no key was awaited, for the next wait.
   std::deque<std::string> heldLocalKeys_;

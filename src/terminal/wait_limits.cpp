@@ -17,6 +17,9 @@ WaitLimits::WaitLimits(int inactivityMinutes, int timeLeftMinutes, std::int64_t 
                        std::int64_t minuteMs)
     : inactivityMs_(std::max(inactivityMinutes, 0) * minuteMs),
       timeLeftMs_(std::max(timeLeftMinutes, 0) * minuteMs),
+      stallMs_(inactivityMinutes > 0 && inactivityMinutes < kStallMinutes
+                   ? inactivityMinutes * minuteMs
+                   : kStallMinutes * minuteMs),
       inactivityWarningMs_(
           inactivityMinutes > kInactivityWarningMinutes ? kInactivityWarningMinutes * minuteMs : 0),
       timeWarningMs_(timeLeftMinutes > kTimeWarningMinutes ? kTimeWarningMinutes * minuteMs : 0),
@@ -73,6 +76,25 @@ WaitLimits::Step WaitLimits::At(std::int64_t nowMs) {
   if (next != std::numeric_limits<std::int64_t>::max()) {
     // A long limit is reached through several waits, each at most as long
     // as poll() can be asked to block.
+    step.timeoutMs =
+        static_cast<int>(std::min<std::int64_t>(next - nowMs, std::numeric_limits<int>::max()));
+  }
+  return step;
+}
+
+WaitLimits::OutputStep WaitLimits::AtOutput(std::int64_t nowMs, std::int64_t movedMs) const {
+  OutputStep step;
+  const std::int64_t stallEnd = movedMs + stallMs_;
+  const std::int64_t timeEnd = visitStartMs_ + timeLeftMs_;
+  const bool hasTime = timeLeftMs_ > 0;
+  const bool timeReached = hasTime && nowMs >= timeEnd;
+  const bool stallReached = nowMs >= stallEnd;
+  if (timeReached && (!stallReached || timeEnd <= stallEnd)) {
+    step.timeUp = true;
+  } else if (stallReached) {
+    step.stalled = true;
+  } else {
+    const std::int64_t next = hasTime ? std::min(stallEnd, timeEnd) : stallEnd;
     step.timeoutMs =
         static_cast<int>(std::min<std::int64_t>(next - nowMs, std::numeric_limits<int>::max()));
   }

@@ -114,5 +114,44 @@ TEST(WaitLimitsTest, LongLimitsBlockAsLongAsPollCanBeAsked) {
   EXPECT_EQ(limits.At(0).timeoutMs, 2147483647);
 }
 
+// Output waits: the stall limit (two minutes, or a shorter inactivity limit)
+// counts from the last byte taken; the time left counts from the visit's
+// start; the inactivity limit itself never ends an output wait.
+TEST(WaitLimitsTest, OutputWaitsEndAtTheStallLimitOrTheTimeLeft) {
+  struct Case {
+    int inactivity, timeLeft;
+    std::int64_t now, moved;
+    int timeoutMs;
+    bool stalled, timeUp;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 2 * kMinute, false, false},
+      {0, 0, 2 * kMinute - 1, 0, 1, false, false},
+      {0, 0, 2 * kMinute, 0, -1, true, false},
+      {0, 0, 10 * kMinute, 9 * kMinute, kMinute, false, false},
+      {10, 0, 0, 0, 2 * kMinute, false, false},
+      {10, 0, 9 * kMinute, 8 * kMinute, kMinute, false, false},
+      {2, 0, 2 * kMinute, 0, -1, true, false},
+      {1, 0, 30000, 0, 30000, false, false},
+      {1, 0, kMinute, 0, -1, true, false},
+      {0, 3, 2 * kMinute, kMinute + 30000, kMinute, false, false},
+      {0, 3, 3 * kMinute, 2 * kMinute, -1, false, true},
+      {0, 1, kMinute, 0, -1, false, true},
+      {1, 1, kMinute, 0, -1, false, true},
+      {0, 3, 3 * kMinute, 0, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inactivity << " " << c.timeLeft << " " << c.now << " "
+                                    << c.moved);
+    WaitLimits limits(c.inactivity, c.timeLeft, 0);
+    const WaitLimits::OutputStep step = limits.AtOutput(c.now, c.moved);
+    EXPECT_EQ(step.timeoutMs, c.timeoutMs);
+    EXPECT_EQ(step.stalled, c.stalled);
+    EXPECT_EQ(step.timeUp, c.timeUp);
+  }
+  WaitLimits none;
+  EXPECT_EQ(none.AtOutput(0, 0).timeoutMs, 2 * kMinute) << "no limits still bound a stall";
+}
+
 }  // namespace
 }  // namespace wallnote
