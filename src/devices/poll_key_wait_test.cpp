@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "devices/stdio_link.h"
 #include "devices/tty_console.h"
+#include "platform/clock.h"
 #include "platform/failures.h"
 #include "terminal/local_link.h"
+#include "terminal/terminal.h"
+#include "terminal/wait_limits.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -70,6 +75,35 @@ TEST_F(PollKeyWaitOnPipesTest, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
   WriteAll(fromCaller.writeEnd(), "c");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
   EXPECT_TRUE(link.ReadArrived());
+}
+
+// The limits on waiting with the machine's clock: poll() must end each timed
+// wait, and the wait must end at the limit instead of spinning or blocking
+// for ever. A minute lasts 50 milliseconds here; nothing is timed, and the
+// warning may be missing when the machine was too busy to wake before the
+// end came.
+TEST_F(PollKeyWaitOnPipesTest, AWaitLeftAloneRingsThenEndsAtEitherLimit) {
+  constexpr std::int64_t kShortMinuteMs = 50;
+  struct Case {
+    int inactivity, timeLeft;
+    Limit reached;
+  };
+  const Case cases[] = {{3, 0, Limit::kInactivity}, {0, 3, Limit::kTime}};
+  Terminal terminal(link, console, wait);
+  SystemClock clock;
+  for (const Case& c : cases) {
+    terminal.LimitWaits(clock,
+                        WaitLimits(c.inactivity, c.timeLeft, clock.SteadyMs(), kShortMinuteMs));
+    std::optional<Limit> reached;
+    try {
+      terminal.GetKey();
+    } catch (const LimitReached& limit) {
+      reached = limit.limit();
+    }
+    EXPECT_EQ(reached, c.reached);
+    const std::string sent = ReadNow(toCaller.readEnd());
+    EXPECT_TRUE(sent == "\a" || sent.empty()) << sent;
+  }
 }
 
 TEST(PollKeyWaitTest, WithNothingToWaitOnIsAHangUp) {

@@ -171,6 +171,18 @@ class SerialLinkOnPtyTest : public ::testing::Test {
     return link.DataWaiting();
   }
 
+  // Puts the line at 1200 bps with two stop bits, settings neither the door's
+  // request nor a hang-up would bring about, and returns them as the line
+  // keeps them.
+  termios SlowLineFound() {
+    termios found = pty.SlaveSettings();
+    cfsetispeed(&found, B1200);
+    cfsetospeed(&found, B1200);
+    found.c_cflag |= CSTOPB;
+    pty.SetSlave(found);
+    return pty.SlaveSettings();
+  }
+
   PtyPair pty;
 };
 
@@ -202,12 +214,7 @@ TEST_F(SerialLinkOnPtyTest, SetsARawLineAtTheNearestSpeed) {
 }
 
 TEST_F(SerialLinkOnPtyTest, BaudZeroLeavesSpeedAndFormatAsFound) {
-  termios found = pty.SlaveSettings();
-  cfsetispeed(&found, B1200);
-  cfsetospeed(&found, B1200);
-  found.c_cflag |= CSTOPB;
-  pty.SetSlave(found);
-  found = pty.SlaveSettings();
+  const termios found = SlowLineFound();
 
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 7, 2, 0, 0);
@@ -237,13 +244,7 @@ TEST_F(SerialLinkOnPtyTest, ClosePortPutsBackExactlyWhatItFound) {
 }
 
 TEST_F(SerialLinkOnPtyTest, ClosePortAfterACarrierLossPutsBackWhatWasFound) {
-  // Settings a hang-up would not bring back by itself.
-  termios found = pty.SlaveSettings();
-  cfsetispeed(&found, B1200);
-  cfsetospeed(&found, B1200);
-  found.c_cflag |= CSTOPB;
-  pty.SetSlave(found);
-  found = pty.SlaveSettings();
+  const termios found = SlowLineFound();
 
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 2);

@@ -96,7 +96,7 @@ void Drive(DoorProcess& door, int node) {
   }
 }
 
-TEST(ManyNodes, SixteenNodesOfTwoUsersLoseNothing) {
+TEST(ManyNodesTest, SixteenNodesOfTwoUsersLoseNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run half the nodes as " << kNodeUser;
   const passwd* user = getpwnam(kNodeUser);
   const group* board = getgrnam(kBoardGroup);

@@ -43,7 +43,7 @@ bool WaitStopped(pid_t pid) {
   return false;
 }
 
-TEST(Races, TwoSysopsSavingAssignmentsAtOnceKeepBoth) {
+TEST(RacesTest, TwoSysopsSavingAssignmentsAtOnceKeepBoth) {
   int lost = 0;
   for (int run = 0; run < kRuns; ++run) {
     ScopedTempDir dir;
@@ -76,7 +76,7 @@ TEST(Races, TwoSysopsSavingAssignmentsAtOnceKeepBoth) {
 // Where Jane stands when the sysop gives her slot to Mary.
 enum class Stage { kAtMainPrompt, kAtSaveQuestion, kAtFilterPrompt };
 
-TEST(Races, ARightTakenAwayAfterLogonIsCheckedWhenItMatters) {
+TEST(RacesTest, ARightTakenAwayAfterLogonIsCheckedWhenItMatters) {
   const std::string refusal =
       A(12) + "Sorry. Only " + A(14) + "MARY JONES" + A(12) + " May Edit This Message.\r\n";
   for (Stage stage : {Stage::kAtMainPrompt, Stage::kAtSaveQuestion, Stage::kAtFilterPrompt}) {
@@ -131,7 +131,7 @@ TEST(Races, ARightTakenAwayAfterLogonIsCheckedWhenItMatters) {
   }
 }
 
-TEST(Races, LogLinesWrittenDuringTheResetQuestionAreKept) {
+TEST(RacesTest, LogLinesWrittenDuringTheResetQuestionAreKept) {
   int lost = 0, total = 0;
   for (int run = 0; run < kRuns / 2; ++run) {
     ScopedTempDir dir;
@@ -172,7 +172,7 @@ TEST(Races, LogLinesWrittenDuringTheResetQuestionAreKept) {
   EXPECT_EQ(lost, 0);
 }
 
-TEST(Races, ANodeThatOpenedTheLogJustBeforeAResetKeepsItsLine) {
+TEST(RacesTest, ANodeThatOpenedTheLogJustBeforeAResetKeepsItsLine) {
   // The event at which the caller's door has just opened the log for its
   // EXITED line, found from a traced visit of the same keys.
   long openForExit = 0;
@@ -227,7 +227,7 @@ TEST(Races, ANodeThatOpenedTheLogJustBeforeAResetKeepsItsLine) {
   EXPECT_EQ(lost, 0);
 }
 
-TEST(Races, FirstVisitsAtOnceCreateOneBoard) {
+TEST(RacesTest, FirstVisitsAtOnceCreateOneBoard) {
   constexpr int kVisits = 8;
   int lostLines = 0, failed = 0;
   std::atomic<int> boards = 0;
