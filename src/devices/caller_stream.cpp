@@ -42,7 +42,7 @@ bool MeansCallerGone(int err) {
 
 }  // namespace
 
-void CallerStream::Attach(int inFd, int outFd) {
+void CallerStream::Attach(FdView inFd, FdView outFd) {
   Detach();
   inFd_ = inFd;
   out_.Open(outFd);
@@ -50,7 +50,7 @@ void CallerStream::Attach(int inFd, int outFd) {
 }
 
 void CallerStream::Detach() {
-  inFd_ = -1;
+  inFd_ = FdView();
   out_.Close();
   queue_.clear();
   DropReceived();
@@ -191,7 +191,7 @@ void CallerStream::FlushBestEffort() noexcept {
 bool CallerStream::DataWaiting() {
   if (HasReadAhead()) return true;
   if (gone_) throw HangUp();
-  if (inFd_ < 0) return false;
+  if (!inFd_.valid()) return false;
   ReadReady(kReadPiece);
   return HasReadAhead();
 }
@@ -199,7 +199,7 @@ bool CallerStream::DataWaiting() {
 bool CallerStream::ReadArrived() {
   if (HasReadAhead()) return true;
   if (gone_) throw HangUp();
-  if (inFd_ < 0) return false;
+  if (!inFd_.valid()) return false;
   // A hang-up the wait reported reads as an end of file or an error, which
   // counts as the caller gone as it does below.
   ReadOnce(kReadPiece);
@@ -219,13 +219,13 @@ void CallerStream::DropReceived() {
 std::string CallerStream::TakeArrived() {
   std::string taken = received_.substr(readPosition_);
   DropReceived();
-  if (gone_ || inFd_ < 0) return taken;
+  if (gone_ || !inFd_.valid()) return taken;
   const auto takeBuffer = [&] {
     taken += std::string_view(received_).substr(readPosition_);
     DropReceived();
   };
   int waiting = 0;
-  if (ioctl(inFd_, FIONREAD, &waiting) != 0) {
+  if (ioctl(inFd_.get(), FIONREAD, &waiting) != 0) {
     // How much is there cannot be asked: what reads without waiting goes,
     // within a bound, as a line that never stops sending must not keep the
     // door here.
@@ -252,7 +252,7 @@ std::string CallerStream::TakeArrived() {
 }
 
 void CallerStream::NoticeEnd() {
-  pollfd ready{inFd_, POLLIN | POLLRDHUP, 0};
+  pollfd ready{inFd_.get(), POLLIN | POLLRDHUP, 0};
   const int result = poll(&ready, 1, 0);
   if (result < 0) {
     if (errno == EINTR) return;
@@ -265,13 +265,13 @@ void CallerStream::NoticeEnd() {
   // A socket whose peer has shut down sending: if nothing is left either,
   // all a read can give is the end of file.
   int waiting = 0;
-  if ((ready.revents & POLLRDHUP) != 0 && ioctl(inFd_, FIONREAD, &waiting) == 0 && waiting == 0) {
+  if ((ready.revents & POLLRDHUP) != 0 && ioctl(inFd_.get(), FIONREAD, &waiting) == 0 && waiting == 0) {
     Lost();
   }
 }
 
 std::size_t CallerStream::ReadReady(std::size_t limit) {
-  pollfd ready{inFd_, POLLIN, 0};
+  pollfd ready{inFd_.get(), POLLIN, 0};
   const int result = poll(&ready, 1, 0);
   if (result < 0) {
     if (errno == EINTR) return 0;
@@ -286,7 +286,7 @@ std::size_t CallerStream::ReadReady(std::size_t limit) {
 
 std::size_t CallerStream::ReadOnce(std::size_t limit) {
   char buffer[kReadPiece];
-  const ssize_t n = read(inFd_, buffer, std::min(limit, sizeof buffer));
+  const ssize_t n = read(inFd_.get(), buffer, std::min(limit, sizeof buffer));
   if (n > 0) {
     received_.erase(0, readPosition_);
     readPosition_ = 0;

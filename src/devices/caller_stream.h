@@ -28,13 +28,13 @@ namespace wallnote {
 class CallerStream {
  public:
   CallerStream() = default;
-  CallerStream(int inFd, int outFd) { Attach(inFd, outFd); }
+  CallerStream(FdView inFd, FdView outFd) { Attach(inFd, outFd); }
   CallerStream(const CallerStream&) = delete;
   CallerStream& operator=(const CallerStream&) = delete;
 
   // Starts using the descriptors (the stream never closes them), with empty
   // buffers and the caller present.
-  void Attach(int inFd, int outFd);
+  void Attach(FdView inFd, FdView outFd);
   // Stops using the descriptors and drops both buffers.
   void Detach();
 
@@ -94,7 +94,7 @@ class CallerStream {
 
   bool gone() const { return gone_; }
   // The descriptor the caller's bytes arrive on, or -1 when detached.
-  int inFd() const { return inFd_; }
+  int inFd() const { return inFd_.get(); }
 
  private:
   // Reads at most limit bytes once if poll() says it will not block;
@@ -115,7 +115,7 @@ class CallerStream {
   // FatalError for any other.
   [[noreturn]] void Failed(int err);
 
-  int inFd_ = -1;
+  FdView inFd_;
   NonBlockingWriter out_;
   OutputWaits* waits_ = nullptr;
   bool gone_ = false;

@@ -12,10 +12,11 @@
 
 namespace wallnote {
 
-void NonBlockingWriter::Open(int fd) {
+void NonBlockingWriter::Open(FdView shared) {
   Close();
-  fd_ = fd;
-  if (fd < 0) return;
+  fd_ = shared;
+  if (!shared.valid()) return;
+  const int fd = shared.get();
   const int flags = fcntl(fd, F_GETFL);
   struct stat file {};
   if (flags < 0 || fstat(fd, &file) != 0) {
@@ -33,10 +34,9 @@ void NonBlockingWriter::Open(int fd) {
     // shares the open file; a second open file of the same terminal or pipe
     // is the door's alone.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const int own = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (own >= 0) {
-      fd_ = own;
-      owned_ = true;
+    own_.Reset(open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (own_.valid()) {
+      fd_ = own_.view();
       return;
     }
   }
@@ -44,9 +44,8 @@ void NonBlockingWriter::Open(int fd) {
 }
 
 void NonBlockingWriter::Close() {
-  if (owned_) close(fd_);
-  fd_ = -1;
-  owned_ = false;
+  own_.Reset();
+  fd_ = FdView();
   socket_ = false;
   mayBlock_ = false;
 }
@@ -56,12 +55,12 @@ std::size_t NonBlockingWriter::Piece(std::size_t left) const {
 }
 
 ssize_t NonBlockingWriter::Write(const char* data, std::size_t size) const {
-  if (fd_ < 0) {
+  if (!fd_.valid()) {
     errno = EBADF;
     return -1;
   }
-  if (socket_) return send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-  return write(fd_, data, size);
+  if (socket_) return send(fd_.get(), data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+  return write(fd_.get(), data, size);
 }
 
 }  // namespace wallnote

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "devices/signals.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -31,12 +32,11 @@ inline constexpr int kStallMs = 500;
 class NonBlockingWriter {
  public:
   NonBlockingWriter() = default;
-  ~NonBlockingWriter() { Close(); }
   NonBlockingWriter(const NonBlockingWriter&) = delete;
   NonBlockingWriter& operator=(const NonBlockingWriter&) = delete;
 
   // Starts writing to fd (-1: nowhere); fd itself is never closed here.
-  void Open(int fd);
+  void Open(FdView fd);
   // Closes the private description, if there is one.
   void Close();
 
@@ -48,13 +48,15 @@ class NonBlockingWriter {
   // reported room does not block on a pipe.
   std::size_t Piece(std::size_t left) const;
   // The descriptor to poll for room; -1 when there is none.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // True when a write can block: the bytes go to a blocking descriptor.
   bool mayBlock() const { return mayBlock_; }
 
  private:
-  int fd_ = -1;
-  bool owned_ = false;
+  // Where the bytes go: the descriptor handed in, or own_.
+  FdView fd_;
+  // The private description, when there is one.
+  UniqueFd own_;
   bool socket_ = false;
   bool mayBlock_ = false;
 };

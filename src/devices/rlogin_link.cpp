@@ -10,12 +10,12 @@
 
 namespace wallnote {
 
-RloginLink::RloginLink(int inFd, int outFd, LineSettings settings) : StreamLink(settings) {
+RloginLink::RloginLink(FdView inFd, FdView outFd, LineSettings settings) : StreamLink(settings) {
   stream().Attach(inFd, outFd);
   // Each echo and prompt goes out as it is flushed, not held back to be
   // joined with the next.
   const int on = 1;
-  ::setsockopt(outFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::setsockopt(outFd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void RloginLink::OpenPort(int, int, int, int, std::int32_t, int) {

@@ -12,7 +12,7 @@ namespace wallnote {
 // change or put back.
 class RloginLink final : public StreamLink {
  public:
-  explicit RloginLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO,
+  explicit RloginLink(FdView inFd = STDIN_FILENO, FdView outFd = STDOUT_FILENO,
                       LineSettings settings = {});
   ~RloginLink() override { ClosePort(); }
 

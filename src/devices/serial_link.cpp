@@ -105,22 +105,19 @@ bool CarrierAbsent(tcflag_t controlFlags, std::optional<int> modemLines) {
 }
 
 void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t baud, int flow) {
-  if (port == 0 || fd_ >= 0) return;
-  fd_ = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) ThrowErrno(ErrorLocation::kSerialOpen);
-  if (!saved_.Save(fd_, devicePath_)) {
-    const int err = errno;
-    close(fd_);
-    fd_ = -1;
-    errno = err;
+  if (port == 0 || fd_.valid()) return;
+  fd_.Reset(open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd_.valid()) ThrowErrno(ErrorLocation::kSerialOpen);
+  if (!saved_.Save(fd_.view(), devicePath_)) {
+    fd_.Reset();
     ThrowErrno(ErrorLocation::kSerialOpen);
   }
   ApplySettings(dataBits, parity, baud, flow);
   // A pseudo-terminal or a line without modem control refuses this; the
   // line works all the same.
   int lines = TIOCM_DTR | TIOCM_RTS;
-  ioctl(fd_, TIOCMBIS, &lines);
-  stream().Attach(fd_, fd_);
+  ioctl(fd_.get(), TIOCMBIS, &lines);
+  stream().Attach(fd_.view(), fd_.view());
   Speak(TelnetOrRaw(settings().telnet.value_or(false)));
 
   // A caller who hung up before the door started leaves a line that reads
@@ -128,8 +125,8 @@ void SerialLink::OpenPort(int port, int, int dataBits, int parity, std::int32_t 
   // or modem lines to ask (a pseudo-terminal) the line is taken as it is.
   termios now{};
   std::optional<int> modemLines;
-  if (int found = 0; ioctl(fd_, TIOCMGET, &found) == 0) modemLines = found;
-  if (tcgetattr(fd_, &now) == 0 && CarrierAbsent(now.c_cflag, modemLines)) {
+  if (int found = 0; ioctl(fd_.get(), TIOCMGET, &found) == 0) modemLines = found;
+  if (tcgetattr(fd_.get(), &now) == 0 && CarrierAbsent(now.c_cflag, modemLines)) {
     stream().MarkGone();
     throw HangUp();
   }
@@ -149,7 +146,7 @@ void SerialLink::ApplySettings(int dataBits, int parity, std::int32_t baud, int 
       // A driver may keep another speed than the one asked for and still
       // report success; the speed read back says whether it runs at it.
       termios now{};
-      if (tcgetattr(fd_, &now) == 0 && cfgetospeed(&now) == speed) {
+      if (tcgetattr(fd_.get(), &now) == 0 && cfgetospeed(&now) == speed) {
         applied = true;
         break;
       }
@@ -163,22 +160,20 @@ void SerialLink::ApplySettings(int dataBits, int parity, std::int32_t baud, int 
   if (applied) return;
   const int err = errno;
   saved_.Restore();
-  close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   errno = err;
   ThrowErrno(ErrorLocation::kSerialOpen);
 }
 
 void SerialLink::ClosePort() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   if (!stream().gone()) {
     stream().FlushBestEffort();
     if (!StopRequested()) WaitForOutputToDrain();
   }
   stream().Detach();
   saved_.Restore();
-  close(fd_);
-  fd_ = -1;
+  fd_.Reset();
 }
 
 void SerialLink::WaitForOutputToDrain() const {
@@ -188,9 +183,9 @@ void SerialLink::WaitForOutputToDrain() const {
   int stalledMs = 0;
   for (;;) {
     int pending = 0;
-    if (ioctl(fd_, TIOCOUTQ, &pending) != 0) pending = 0;
+    if (ioctl(fd_.get(), TIOCOUTQ, &pending) != 0) pending = 0;
     int lineStatus = 0;
-    if (ioctl(fd_, TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0) {
+    if (ioctl(fd_.get(), TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0) {
       ++pending;
     }
     if (pending <= 0) return;

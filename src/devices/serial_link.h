@@ -57,7 +57,7 @@ class SerialLink final : public StreamLink {
   void WaitForOutputToDrain() const;
 
   std::string devicePath_;
-  int fd_ = -1;
+  UniqueFd fd_;
   SavedTerminal saved_;
 };
 

@@ -6,16 +6,20 @@
 
 #include <cerrno>
 
+#include "platform/unique_fd.h"
+
 namespace wallnote {
 
 void OpenMissingStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free number is taken, which is this one.
-    int placeholder = ::open("/dev/null", O_RDWR);
-    if (placeholder >= 0 && placeholder != fd) {
-      ::dup2(placeholder, fd);
-      ::close(placeholder);
+    // The lowest free number is taken, which is this one; it stays open for
+    // the rest of the run, as the standard descriptor it now is.
+    UniqueFd placeholder(::open("/dev/null", O_RDWR));
+    if (placeholder.get() == fd) {
+      placeholder.Release();
+    } else if (placeholder.valid()) {
+      ::dup2(placeholder.get(), fd);
     }
   }
 }

@@ -26,7 +26,8 @@ namespace wallnote {
 // sends the telnet offer, and the line speaks telnet from then on.
 class StdioLink final : public StreamLink {
  public:
-  explicit StdioLink(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO, LineSettings settings = {})
+  explicit StdioLink(FdView inFd = STDIN_FILENO, FdView outFd = STDOUT_FILENO,
+                     LineSettings settings = {})
       : StreamLink(settings) {
     stream().Attach(inFd, outFd);
   }

@@ -45,28 +45,18 @@ bool Connected(int fd, std::chrono::milliseconds wait) {
 
 }  // namespace
 
-int ConnectTcp(const NetAddress& address, std::uint16_t port, std::chrono::milliseconds wait) {
+UniqueFd ConnectTcp(const NetAddress& address, std::uint16_t port, std::chrono::milliseconds wait) {
   sockaddr_storage target{};
   const socklen_t size = SocketAddress(address, port, target);
-  const int fd =
-      ::socket(address.v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  const bool now = ::connect(fd, reinterpret_cast<const sockaddr*>(&target), size) == 0;
-  bool open = false;
-  try {
-    open = now || (errno == EINPROGRESS && Connected(fd, wait));
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (!open) {
-    ::close(fd);
-    return -1;
-  }
+  UniqueFd fd(
+      ::socket(address.v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return fd;
+  const bool now = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&target), size) == 0;
+  if (!now && !(errno == EINPROGRESS && Connected(fd.get(), wait))) return UniqueFd();
   // Keys go out one at a time as they are typed.
   const int on = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

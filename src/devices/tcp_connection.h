@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/net_address.h"
+#include "platform/unique_fd.h"
 
 namespace wallnote {
 
@@ -12,8 +13,8 @@ inline constexpr std::chrono::milliseconds kConnectWait{10000};
 
 // Opens a TCP connection to address and port, waiting at most wait (a stop
 // signal ends the wait at once, as a HangUp). Returns the connected socket,
-// blocking and closed on exec, or -1 when it cannot be opened in time.
-int ConnectTcp(const NetAddress& address, std::uint16_t port,
-               std::chrono::milliseconds wait = kConnectWait);
+// blocking and closed on exec, or none when it cannot be opened in time.
+UniqueFd ConnectTcp(const NetAddress& address, std::uint16_t port,
+                    std::chrono::milliseconds wait = kConnectWait);
 
 }  // namespace wallnote

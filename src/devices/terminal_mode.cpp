@@ -30,35 +30,34 @@ termios RawSettings(const termios& found) {
   return raw;
 }
 
-bool SavedTerminal::Save(int fd, std::string devicePath) {
+bool SavedTerminal::Save(FdView fd, std::string devicePath) {
   Restore();
-  if (tcgetattr(fd, &found_) != 0) return false;
+  if (tcgetattr(fd.get(), &found_) != 0) return false;
   fd_ = fd;
   devicePath_ = std::move(devicePath);
   if (devicePath_.empty()) {
     // Taken now: once the terminal has hung up its name can no longer be
     // asked for.
     char name[PATH_MAX];
-    if (ttyname_r(fd, name, sizeof name) == 0) devicePath_ = name;
+    if (ttyname_r(fd.get(), name, sizeof name) == 0) devicePath_ = name;
   }
   return true;
 }
 
-bool SavedTerminal::Apply(const termios& settings) { return fd_ >= 0 && SetNow(fd_, settings); }
+bool SavedTerminal::Apply(const termios& settings) {
+  return fd_.valid() && SetNow(fd_.get(), settings);
+}
 
 void SavedTerminal::Restore() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   // TCSANOW: waiting for output to drain could hang on a terminal that no
   // longer reads, and the bytes already queued were processed when written.
   if (!Apply(found_) && !devicePath_.empty()) {
     // O_NONBLOCK: the open must not wait for a carrier that is gone.
-    const int fresh = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fresh >= 0) {
-      SetNow(fresh, found_);
-      close(fresh);
-    }
+    const UniqueFd fresh(open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fresh.valid()) SetNow(fresh.get(), found_);
   }
-  fd_ = -1;
+  fd_ = FdView();
   devicePath_.clear();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace wallnote {
 
 // The settings found, changed only as a door needs a terminal: no echo, no
@@ -31,17 +33,16 @@ class SavedTerminal {
   // terminal by should fd refuse them back (empty: the terminal's own name,
   // as ttyname reports it now). False (and nothing remembered) when fd is
   // not a terminal.
-  bool Save(int fd, std::string devicePath = {});
+  bool Save(FdView fd, std::string devicePath = {});
   // Applies settings to the remembered terminal (TCSANOW); false on failure.
   bool Apply(const termios& settings);
   // Puts the remembered settings back and forgets the terminal.
   void Restore();
 
-  bool saved() const { return fd_ >= 0; }
   const termios& found() const { return found_; }
 
  private:
-  int fd_ = -1;
+  FdView fd_;
   std::string devicePath_;
   termios found_{};
 };

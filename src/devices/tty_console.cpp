@@ -34,15 +34,16 @@ struct TtyConsole::ScreenFlush {
   static void Stopped() {}
 };
 
-TtyConsole::TtyConsole(int inFd, int outFd) : inFd_(inFd), keyboardOpen_(inFd >= 0) {
+TtyConsole::TtyConsole(FdView inFd, FdView outFd) : inFd_(inFd), keyboardOpen_(inFd.valid()) {
   screen_.Open(outFd);
-  if (keyboardOpen_ && isatty(inFd) != 0 && saved_.Save(inFd)) {
+  if (keyboardOpen_ && isatty(inFd.get()) != 0 && saved_.Save(inFd)) {
     saved_.Apply(RawSettings(saved_.found()));
   }
   // A terminal left in cooked mode (the usage text, standard error) turns
   // "\n" into CR LF itself; anything else gets CR LF from here.
   termios output{};
-  if (isatty(outFd) != 0 && tcgetattr(outFd, &output) == 0 && (output.c_oflag & OPOST) != 0 &&
+  if (isatty(outFd.get()) != 0 && tcgetattr(outFd.get(), &output) == 0 &&
+      (output.c_oflag & OPOST) != 0 &&
       (output.c_oflag & ONLCR) != 0) {
     lineEnd_ = "\n";
   }
@@ -106,14 +107,14 @@ std::optional<std::string> TtyConsole::ReadKey() {
 }
 
 bool TtyConsole::ReadKeyboard(int timeoutMs) {
-  pollfd ready{inFd_, POLLIN, 0};
+  pollfd ready{inFd_.get(), POLLIN, 0};
   if (poll(&ready, 1, timeoutMs) <= 0) return false;
   if ((ready.revents & POLLNVAL) != 0) {
     keyboardOpen_ = false;
     return false;
   }
   char buffer[kReadPiece];
-  const ssize_t n = read(inFd_, buffer, sizeof buffer);
+  const ssize_t n = read(inFd_.get(), buffer, sizeof buffer);
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     return true;

@@ -31,7 +31,7 @@ namespace wallnote {
 // InputFd becomes -1 for good.
 class TtyConsole final : public Console {
  public:
-  TtyConsole(int inFd, int outFd);
+  TtyConsole(FdView inFd, FdView outFd);
   ~TtyConsole() override;
   TtyConsole(const TtyConsole&) = delete;
   TtyConsole& operator=(const TtyConsole&) = delete;
@@ -48,7 +48,7 @@ class TtyConsole final : public Console {
   std::optional<std::string> ReadKey() override;
   bool HasReadAhead() const override { return decoder_.HasKey() || decoder_.Pending(); }
   void Flush() override;
-  int InputFd() const override { return keyboardOpen_ ? inFd_ : -1; }
+  int InputFd() const override { return keyboardOpen_ ? inFd_.get() : -1; }
 
   // A terminal sends a key's whole sequence at once; an ESC with nothing
   // after it for this long was the Escape key.
@@ -62,7 +62,7 @@ class TtyConsole final : public Console {
   // How Flush waits for room and takes failures.
   struct ScreenFlush;
 
-  int inFd_;
+  FdView inFd_;
   NonBlockingWriter screen_;
   bool keyboardOpen_;
   // Set once the screen has refused output for good (a closed pipe, a

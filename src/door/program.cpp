@@ -24,10 +24,12 @@
 #include "door/door_mode.h"
 #include "door/fatal_error_handler.h"
 #include "door/rlogin_caller.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/hosts_file.h"
 #include "platform/random.h"
+#include "platform/unique_fd.h"
 #include "shell/shell_arguments.h"
 #include "shell/shell_command.h"
 #include "sysop/activity_log.h"
@@ -37,23 +39,6 @@
 
 namespace wallnote {
 namespace {
-
-// Closes the console device when the run ends.
-class OwnedFd {
- public:
-  OwnedFd() = default;
-  ~OwnedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  void Open(const std::string& path) { fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); }
-  void Take(int fd) { fd_ = fd; }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 // The link for a choice; a visit that reads keys offers a telnet client
 // character-at-a-time with the door's own echo.
@@ -73,15 +58,16 @@ std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
   return std::make_unique<LocalLink>();
 }
 
-// The console for a choice. A console device that cannot be opened leaves the
+// The console for a choice; device holds a console device opened for it
+// until the run ends. A console device that cannot be opened leaves the
 // local screen on standard error, and the failure for the handler to report.
-std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, OwnedFd& device,
+std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, UniqueFd& device,
                                      std::optional<FatalError>& failure) {
   switch (choice.console) {
     case DeviceChoice::ConsoleKind::kDevice:
-      device.Open(choice.consolePath);
-      if (device.fd() >= 0) {
-        return std::make_unique<TtyConsole>(keyboard ? device.fd() : -1, device.fd());
+      device.Reset(::open(choice.consolePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+      if (device.valid()) {
+        return std::make_unique<TtyConsole>(keyboard ? device.view() : FdView(), device.view());
       }
       failure.emplace(ErrorCodeFromErrno(errno), ErrorLocation::kConsoleIo);
       return std::make_unique<TtyConsole>(-1, STDERR_FILENO);
@@ -109,7 +95,7 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
 // is known (visitor) is logged.
 template <typename Body>
 int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor, Body body) {
-  OwnedFd consoleDevice;
+  UniqueFd consoleDevice;
   std::optional<FatalError> consoleFailure;
   std::unique_ptr<Console> console = MakeConsole(choice, keyboard, consoleDevice, consoleFailure);
   std::unique_ptr<Link> link = MakeLink(choice, keyboard);
@@ -145,16 +131,6 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor,
   }
 }
 
-// Writes all of text to fd; a reader that has gone (a closed pipe) ends it.
-void WriteOut(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // A sysop's command from the shell: no drop file, no caller, no console.
 int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& other) {
   SystemClock clock;
@@ -173,8 +149,9 @@ int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& o
   } catch (const std::exception&) {
     context.err += "wallnote: internal error\n";
   }
-  WriteOut(STDOUT_FILENO, context.out);
-  WriteOut(STDERR_FILENO, context.err);
+  // A reader that has gone (a closed pipe) only ends the writing.
+  WriteAll(STDOUT_FILENO, context.out);
+  WriteAll(STDERR_FILENO, context.err);
   return status;
 }
 
@@ -184,7 +161,7 @@ int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& o
 int RefuseRlogin(const std::string& reason) {
   SendRloginRefusal(STDOUT_FILENO, "wallnote: " + reason);
   if (!SameOpenFile(STDERR_FILENO, STDIN_FILENO)) {
-    WriteOut(STDERR_FILENO, "wallnote: refused: " + reason + "\n");
+    WriteAll(STDERR_FILENO, "wallnote: refused: " + reason + "\n");
   }
   return kExitUsage;
 }
@@ -212,7 +189,7 @@ int RunRloginServer(const std::vector<std::string>& arguments, const DeviceSetti
 
 // A wrong --connect command line: one line on standard error, status 1.
 int ConnectUsage(const std::string& what) {
-  WriteOut(STDERR_FILENO, "wallnote: " + what + "\n");
+  WriteAll(STDERR_FILENO, "wallnote: " + what + "\n");
   return kExitUsage;
 }
 
@@ -258,22 +235,22 @@ int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& 
       ChooseDevices(*caller, settings), true, nullptr, [&](Terminal& t, Link& l, Clock&, Random&) {
         l.OpenPort(caller->comPort, 0, caller->dataBits, caller->parity, caller->baudRate, 3);
         const auto address = ResolveHost(target->first);
-        OwnedFd server;
-        if (address) server.Take(ConnectTcp(*address, target->second));
-        if (server.fd() < 0) {
+        UniqueFd server;
+        if (address) server = ConnectTcp(*address, target->second);
+        if (!server.valid()) {
           t.SendLine("Sorry, the door server cannot be reached.");
           return kExitFatal;
         }
         const std::string user = (tag.empty() ? "" : "[" + tag + "]") + caller->callerName;
         const std::string handshake = RloginClientHandshake(secret, user, caller->baudRate);
-        if (::send(server.fd(), handshake.data(), handshake.size(), MSG_NOSIGNAL) !=
+        if (::send(server.get(), handshake.data(), handshake.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(handshake.size())) {
           t.SendLine("Sorry, the door server cannot be reached.");
           return kExitFatal;
         }
         std::optional<std::chrono::milliseconds> limit;
         if (caller->timeLeftMinutes > 0) limit = std::chrono::minutes(caller->timeLeftMinutes);
-        switch (RelayToServer(l, server.fd(), limit)) {
+        switch (RelayToServer(l, server.get(), limit)) {
           case RelayEnd::kServerClosed:
             return kExitNormal;
           case RelayEnd::kCallerGone:
@@ -303,7 +280,7 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
   }
   switch (ChooseMode(commandLine)) {
     case ProgramMode::kUsage: {
-      OwnedFd device;
+      UniqueFd device;
       std::optional<FatalError> unused;
       std::unique_ptr<Console> console =
           MakeConsole(ChooseEarlyDevices(settings), false, device, unused);

@@ -8,7 +8,9 @@ namespace wallnote {
 class FdView {
  public:
   constexpr FdView() = default;
-  constexpr explicit FdView(int fd) : fd_(fd) {}
+  // Implicit, as a descriptor number handed in (STDIN_FILENO, a test's pipe)
+  // is always borrowed; only UniqueFd takes one over, and explicitly.
+  constexpr FdView(int fd) : fd_(fd) {}  // NOLINT(google-explicit-constructor)
 
   constexpr int get() const { return fd_; }
   constexpr bool valid() const { return fd_ >= 0; }
