@@ -217,7 +217,7 @@ std::string DoorProcess::ReadToEnd() {
   return taken;
 }
 
-void DoorProcess::Send(std::string_view bytes) { WriteAll(master_, bytes); }
+void DoorProcess::Send(std::string_view bytes) { WriteOrThrow(master_, bytes); }
 
 void DoorProcess::HangUp() {
   close(master_);

@@ -286,7 +286,7 @@ TEST(StartupE2eTest, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
     termios running = door.ConsoleSettings();
     EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u);
     // The sysop answers in place of the caller.
-    WriteAll(door.consoleMaster(), "x");
+    WriteOrThrow(door.consoleMaster(), "x");
     door.ReadUntil(MainPrompt(false));
     EXPECT_NE(ReadConsoleUntil(door.consoleMaster(), "\xE2\x95\x90").find("\xE2\x95\x90"),
               std::string::npos);
@@ -294,7 +294,7 @@ TEST(StartupE2eTest, ConsoleTerminalMirrorsTheVisitTakesKeysAndIsRestored) {
       door.Signal(SIGTERM);
       EXPECT_EQ(door.Wait(), 3);
     } else {
-      WriteAll(door.consoleMaster(), "q");
+      WriteOrThrow(door.consoleMaster(), "q");
       door.ReadToEnd();
       EXPECT_EQ(door.Wait(), 0);
     }

@@ -265,7 +265,8 @@ void CallerStream::NoticeEnd() {
   // A socket whose peer has shut down sending: if nothing is left either,
   // all a read can give is the end of file.
   int waiting = 0;
-  if ((ready.revents & POLLRDHUP) != 0 && ioctl(inFd_.get(), FIONREAD, &waiting) == 0 && waiting == 0) {
+  if ((ready.revents & POLLRDHUP) != 0 && ioctl(inFd_.get(), FIONREAD, &waiting) == 0 &&
+      waiting == 0) {
     Lost();
   }
 }

@@ -168,7 +168,7 @@ TEST(OutputStallSerialTest, XoffNeverTakenBackIsAHangUp) {
   Terminal terminal{line, console, wait};
   SystemClock clock;
   terminal.LimitWaits(clock, WaitLimits(0, 0, clock.SteadyMs(), kShortMinuteMs));
-  WriteAll(pty.master(), "\x13");
+  WriteOrThrow(pty.master(), "\x13");
   // The line discipline takes the XOFF in its own time.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(SendAndFlush(terminal, Flood()), End::kHangUp);

@@ -31,13 +31,13 @@ class PollKeyWaitOnPipesTest : public ::testing::Test {
 };
 
 TEST_F(PollKeyWaitOnPipesTest, ReportsTheKeyboardWhenItHasAKey) {
-  WriteAll(keyboard.writeEnd(), "s");
+  WriteOrThrow(keyboard.writeEnd(), "s");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), "s");
 }
 
 TEST_F(PollKeyWaitOnPipesTest, ReportsTheLineWhenTheCallerSent) {
-  WriteAll(fromCaller.writeEnd(), "cd");
+  WriteOrThrow(fromCaller.writeEnd(), "cd");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
   ASSERT_TRUE(link.ReadArrived());
   EXPECT_EQ(link.ReadChar(), 'c');
@@ -47,8 +47,8 @@ TEST_F(PollKeyWaitOnPipesTest, ReportsTheLineWhenTheCallerSent) {
 }
 
 TEST_F(PollKeyWaitOnPipesTest, ReportsTheKeyboardFirstWhenBothAreReady) {
-  WriteAll(fromCaller.writeEnd(), "c");
-  WriteAll(keyboard.writeEnd(), "s");
+  WriteOrThrow(fromCaller.writeEnd(), "c");
+  WriteOrThrow(keyboard.writeEnd(), "s");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), "s");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
@@ -57,7 +57,7 @@ TEST_F(PollKeyWaitOnPipesTest, ReportsTheKeyboardFirstWhenBothAreReady) {
 TEST_F(PollKeyWaitOnPipesTest, ReportsATimeoutWhenNothingArrives) {
   EXPECT_EQ(wait.WaitForInput(0), KeySource::kTimeout);
   EXPECT_EQ(wait.WaitForInput(20), KeySource::kTimeout);
-  WriteAll(fromCaller.writeEnd(), "c");
+  WriteOrThrow(fromCaller.writeEnd(), "c");
   EXPECT_EQ(wait.WaitForInput(0), KeySource::kLink);
 }
 
@@ -72,7 +72,7 @@ TEST_F(PollKeyWaitOnPipesTest, KeepsWaitingOnTheLineAfterTheKeyboardEnds) {
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kConsole);
   EXPECT_EQ(console.ReadKey(), std::nullopt);
   EXPECT_EQ(console.InputFd(), -1);
-  WriteAll(fromCaller.writeEnd(), "c");
+  WriteOrThrow(fromCaller.writeEnd(), "c");
   EXPECT_EQ(wait.WaitForInput(-1), KeySource::kLink);
   EXPECT_TRUE(link.ReadArrived());
 }

@@ -292,7 +292,7 @@ TEST_F(SerialLinkOnPtyTest, ReadsWhatTheCallerSends) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
   EXPECT_FALSE(link.DataWaiting());
-  WriteAll(pty.master(), "a\r\x03\xE9");
+  WriteOrThrow(pty.master(), "a\r\x03\xE9");
   std::string received;
   while (received.size() < 4 && WaitForData(link)) {
     received += static_cast<char>(link.ReadChar());
@@ -304,11 +304,11 @@ TEST_F(SerialLinkOnPtyTest, ReadsWhatTheCallerSends) {
 TEST_F(SerialLinkOnPtyTest, FlushInputDropsWhatArrived) {
   SerialLink link(pty.slaveName());
   link.OpenPort(1, 4, 8, 0, 38400, 0);
-  WriteAll(pty.master(), "typed ahead");
+  WriteOrThrow(pty.master(), "typed ahead");
   ASSERT_TRUE(WaitForData(link));
   link.FlushInput();
   EXPECT_FALSE(link.DataWaiting());
-  WriteAll(pty.master(), "K");
+  WriteOrThrow(pty.master(), "K");
   ASSERT_TRUE(WaitForData(link));
   EXPECT_EQ(link.ReadChar(), 'K');
 }

@@ -49,7 +49,7 @@ TEST_F(StdioLinkOnPipesTest, SendsOnlyAtFlushOrWhenTheQueueIsFull) {
 
 TEST_F(StdioLinkOnPipesTest, ReadsWhatTheCallerSent) {
   EXPECT_FALSE(link.DataWaiting());
-  WriteAll(fromCaller.writeEnd(), "y\r");
+  WriteOrThrow(fromCaller.writeEnd(), "y\r");
   ASSERT_TRUE(link.DataWaiting());
   EXPECT_EQ(link.ReadChar(), 'y');
   ASSERT_TRUE(link.DataWaiting());
@@ -58,7 +58,7 @@ TEST_F(StdioLinkOnPipesTest, ReadsWhatTheCallerSent) {
 }
 
 TEST_F(StdioLinkOnPipesTest, EndOfFileIsAHangUpOnceEveryByteIsRead) {
-  WriteAll(fromCaller.writeEnd(), "q");
+  WriteOrThrow(fromCaller.writeEnd(), "q");
   fromCaller.CloseWrite();
   ASSERT_TRUE(link.DataWaiting());
   EXPECT_EQ(link.ReadChar(), 'q');
@@ -76,11 +76,11 @@ TEST_F(StdioLinkOnPipesTest, ABrokenPipeIsAHangUpAndLaterOutputIsDropped) {
 }
 
 TEST_F(StdioLinkOnPipesTest, FlushInputDropsWhatIsWaitingNow) {
-  WriteAll(fromCaller.writeEnd(), "typed ahead");
+  WriteOrThrow(fromCaller.writeEnd(), "typed ahead");
   ASSERT_TRUE(link.DataWaiting());
   EXPECT_EQ(link.FlushInput(), "typed ahead") << "what is dropped goes on to the key decoder";
   EXPECT_FALSE(link.DataWaiting());
-  WriteAll(fromCaller.writeEnd(), "N");
+  WriteOrThrow(fromCaller.writeEnd(), "N");
   ASSERT_TRUE(link.DataWaiting());
   EXPECT_EQ(link.ReadChar(), 'N');
 }
@@ -101,7 +101,7 @@ TEST_F(StdioLinkOnPipesTest, FlushInputKeepsWhatArrivesWhileItDrops) {
   struct sigaction before {};
   ASSERT_EQ(sigaction(SIGIO, &sendKey, &before), 0);
   const int caller = fromCaller.writeEnd();
-  WriteAll(caller, "typed ahead");
+  WriteOrThrow(caller, "typed ahead");
   ASSERT_EQ(fcntl(caller, F_SETOWN, getpid()), 0);
   ASSERT_EQ(fcntl(caller, F_SETSIG, SIGIO), 0);
   ASSERT_EQ(fcntl(caller, F_SETFL, fcntl(caller, F_GETFL) | O_ASYNC), 0);
@@ -120,7 +120,7 @@ TEST_F(StdioLinkOnPipesTest, FlushInputAtEndOfFileIsAHangUp) {
 }
 
 TEST_F(StdioLinkOnPipesTest, NeverMakesTheSharedDescriptorsNonBlocking) {
-  WriteAll(fromCaller.writeEnd(), "a");
+  WriteOrThrow(fromCaller.writeEnd(), "a");
   ASSERT_TRUE(link.DataWaiting());
   link.ReadChar();
   link.SendString("b");
@@ -190,7 +190,7 @@ TEST_F(StdioLinkOnPtyTest, PassesBytesUntranslatedBothWays) {
 
   // 0xFF would arrive doubled if the terminal still marked parity errors.
   const std::string typed = "\r\x03\xFF\xFE";
-  WriteAll(pty.master(), typed);
+  WriteOrThrow(pty.master(), typed);
   std::string received;
   while (received.size() < typed.size() && (link.DataWaiting() || WaitReadable(link.InputFd()))) {
     if (link.DataWaiting()) received += static_cast<char>(link.ReadChar());
@@ -202,7 +202,7 @@ TEST_F(StdioLinkOnPtyTest, PassesBytesUntranslatedBothWays) {
 TEST_F(StdioLinkOnPtyTest, FlushInputDropsWhatArrived) {
   StdioLink link(pty.slave(), pty.slave());
   link.OpenPort(1, 0, 8, 0, 38400, 0);
-  WriteAll(pty.master(), "typed ahead");
+  WriteOrThrow(pty.master(), "typed ahead");
   ASSERT_TRUE(WaitReadable(pty.slave()));
   EXPECT_EQ(link.FlushInput(), "typed ahead");
   EXPECT_FALSE(link.DataWaiting());
@@ -301,9 +301,9 @@ TEST_F(StdioLinkOnSocketTest, TakesCommandsOutAndAnswersThemAtOnce) {
   link.FlushOutput();
   Received();
   // A client's opening offers, a subnegotiation split across reads, IAC IAC.
-  WriteAll(client(),
-           "\xff\xfb\x1f\xff\xfb\x01\xff\xfd\x01"
-           "ab\xff\xfa\x18\x00xt"s);
+  WriteOrThrow(client(),
+               "\xff\xfb\x1f\xff\xfb\x01\xff\xfd\x01"
+               "ab\xff\xfa\x18\x00xt"s);
   std::string keys;
   while (keys.size() < 2 && WaitReadable(link.InputFd())) {
     if (link.ReadArrived()) {
@@ -311,9 +311,9 @@ TEST_F(StdioLinkOnSocketTest, TakesCommandsOutAndAnswersThemAtOnce) {
     }
   }
   EXPECT_EQ(Received(), "\xff\xfe\x1f\xff\xfe\x01") << "answered without waiting for output";
-  WriteAll(client(),
-           "erm\xff\xf0"
-           "c\xff\xff\r\x00"s);
+  WriteOrThrow(client(),
+               "erm\xff\xf0"
+               "c\xff\xff\r\x00"s);
   ASSERT_TRUE(WaitReadable(link.InputFd()));
   while (link.DataWaiting()) keys += static_cast<char>(link.ReadChar());
   EXPECT_EQ(keys, "abc\xff\r\x00"s);
@@ -327,11 +327,11 @@ TEST_F(StdioLinkOnSocketTest, DroppedTypeAheadIsDecodedAndAnswered) {
   link.OpenPort(1, 0, 8, 0, 38400, 3);
   link.FlushOutput();
   Received();
-  WriteAll(client(), "x\xff\xfb\x18y\xff\xfa\x1f\x00\x50"s);
+  WriteOrThrow(client(), "x\xff\xfb\x18y\xff\xfa\x1f\x00\x50"s);
   ASSERT_TRUE(WaitReadable(link.InputFd()));
   EXPECT_EQ(link.FlushInput(), "xy");
   EXPECT_EQ(Received(), "\xff\xfe\x18");
-  WriteAll(client(), "\x00\x19\xff\xf0z"s);
+  WriteOrThrow(client(), "\x00\x19\xff\xf0z"s);
   ASSERT_TRUE(WaitReadable(link.InputFd()));
   ASSERT_TRUE(link.DataWaiting());
   EXPECT_EQ(link.ReadChar(), 'z') << "the end of the split subnegotiation is no key";
@@ -346,7 +346,7 @@ TEST_F(StdioLinkOnSocketTest, Utf8UnderTelnetBothWays) {
   link.FlushOutput();
   EXPECT_EQ(Received(), "\xff\xfb\x01\xff\xfb\x03\xc3\xa9\xe2\x95\x90\xc2\xa0");
   // IAC IAC stands for a byte that is no UTF-8 at all.
-  WriteAll(client(), "\xc3\xff\xfb\x1f\xa9\xff\xff!");
+  WriteOrThrow(client(), "\xc3\xff\xfb\x1f\xa9\xff\xff!");
   std::string keys;
   while (keys.size() < 3 && WaitReadable(link.InputFd())) {
     while (link.DataWaiting()) keys += static_cast<char>(link.ReadChar());
@@ -364,7 +364,7 @@ TEST_F(StdioLinkOnPipesTest, Utf8LineTranslatesBothWays) {
   utf8.FlushOutput();
   EXPECT_EQ(ReadNow(out.readEnd()), "\xc3\xa9t\xc3\xa9 \xe2\x95\x90\xc2\xa0")
       << "no telnet on a pipe";
-  WriteAll(in.writeEnd(), "\xc3\xa9\xe2\x82\xac!");
+  WriteOrThrow(in.writeEnd(), "\xc3\xa9\xe2\x82\xac!");
   std::string keys;
   while (keys.size() < 3 && WaitReadable(in.readEnd())) {
     while (utf8.DataWaiting()) keys += static_cast<char>(utf8.ReadChar());
@@ -380,7 +380,7 @@ class SendsOnceWait final : public KeyWait {
   SendsOnceWait(int fd, std::string bytes) : fd_(fd), bytes_(std::move(bytes)) {}
   KeySource WaitForInput(int timeoutMs) override {
     if (!bytes_.empty()) {
-      WriteAll(fd_, std::exchange(bytes_, {}));
+      WriteOrThrow(fd_, std::exchange(bytes_, {}));
       return KeySource::kLink;
     }
     if (timeoutMs < 0) throw HangUp();

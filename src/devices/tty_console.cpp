@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/cp437.h"
 #include "devices/signals.h"
+#include "platform/cp437.h"
 #include "terminal/ansi_colour.h"
 
 namespace wallnote {
@@ -43,8 +43,7 @@ TtyConsole::TtyConsole(FdView inFd, FdView outFd) : inFd_(inFd), keyboardOpen_(i
   // "\n" into CR LF itself; anything else gets CR LF from here.
   termios output{};
   if (isatty(outFd.get()) != 0 && tcgetattr(outFd.get(), &output) == 0 &&
-      (output.c_oflag & OPOST) != 0 &&
-      (output.c_oflag & ONLCR) != 0) {
+      (output.c_oflag & OPOST) != 0 && (output.c_oflag & ONLCR) != 0) {
     lineEnd_ = "\n";
   }
 }

@@ -126,7 +126,7 @@ TEST(TtyConsoleTest, AFileAsScreenIsWrittenWhereItsDescriptorStands) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   const int fd = fileno(file);
-  WriteAll(fd, "head ");
+  WriteOrThrow(fd, "head ");
   {
     TtyConsole console(-1, fd);
     console.Write("tail");
@@ -223,20 +223,20 @@ class TtyConsoleKeyboardTest : public ::testing::Test {
 
 TEST_F(TtyConsoleKeyboardTest, ReturnsDecodedKeysOneAtATime) {
   EXPECT_EQ(console.ReadKey(), std::nullopt);
-  WriteAll(keyboard.writeEnd(), "a\x1b[A\xC3\xA9\x1b[24~\r");
+  WriteOrThrow(keyboard.writeEnd(), "a\x1b[A\xC3\xA9\x1b[24~\r");
   const std::vector<std::string> expected = {"a", std::string("\0\x48", 2), "\x82",
                                              std::string("\0\x86", 2), "\r"};
   EXPECT_EQ(Keys(), expected);
 }
 
 TEST_F(TtyConsoleKeyboardTest, ALoneEscapeArrivesAfterAShortPause) {
-  WriteAll(keyboard.writeEnd(), "x\x1b");
+  WriteOrThrow(keyboard.writeEnd(), "x\x1b");
   const std::vector<std::string> expected = {"x", "\x1b"};
   EXPECT_EQ(Keys(), expected);
 }
 
 TEST_F(TtyConsoleKeyboardTest, EndOfFileClosesTheKeyboardForGood) {
-  WriteAll(keyboard.writeEnd(), "k");
+  WriteOrThrow(keyboard.writeEnd(), "k");
   keyboard.CloseWrite();
   EXPECT_EQ(console.InputFd(), keyboard.readEnd());
   EXPECT_EQ(console.ReadKey(), "k");
@@ -275,7 +275,7 @@ TEST_F(TtyConsoleOnPtyTest, ShowsCodePage437AsUtf8OnTheWindow) {
 
 TEST_F(TtyConsoleOnPtyTest, ReadsEnterAsCr) {
   TtyConsole console(pty.slave(), pty.slave());
-  WriteAll(pty.master(), "\r");
+  WriteOrThrow(pty.master(), "\r");
   ASSERT_TRUE(WaitReadable(console.InputFd()));
   EXPECT_EQ(console.ReadKey(), "\r");
 }

@@ -21,8 +21,6 @@ bool CharsetSettingIs(const DeviceSettings& settings, std::string_view name) {
   return settings.charset && UpperCase(*settings.charset) == name;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
@@ -82,13 +80,8 @@ DeviceChoice ChooseEarlyDevices(const DeviceSettings& settings) {
 
 std::optional<double> GraphicsSetting(const DeviceSettings& settings) {
   if (!settings.graphics) return std::nullopt;
-  std::string_view text = *settings.graphics;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i < text.size() && text[i] == '.') ++i;
-  if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
-  return ReadNumber(text);
+  if (!StartsWithNumber(*settings.graphics)) return std::nullopt;
+  return ReadNumber(*settings.graphics);
 }
 
 }  // namespace wallnote

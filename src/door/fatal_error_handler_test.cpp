@@ -52,7 +52,7 @@ TEST(FatalErrorHandlerTest, AFullLineNeitherHoldsNorStopsTheHandler) {
   Terminal terminal{link, console, wait};
   SystemClock clock;
   terminal.LimitWaits(clock, WaitLimits());
-  WriteAll(toCaller.writeEnd(), std::string(4096, 'x'));
+  WriteOrThrow(toCaller.writeEnd(), std::string(4096, 'x'));
   FatalErrorHandler(terminal, link, 61, ErrorLocation::kMessageWrite);
   EXPECT_EQ(ReadFileBytes(kErrorFile),
             "Error 61 at location " +

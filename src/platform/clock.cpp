@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <ctime>
 
 namespace wallnote {
@@ -40,6 +41,13 @@ std::int64_t UnixTimeOfUtc(const DateTime& utc) {
   t.tm_min = utc.minute;
   t.tm_sec = utc.second;
   return static_cast<std::int64_t>(timegm(&t));
+}
+
+std::string DateTimeText(const DateTime& t, char between) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d", t.year, t.month, t.day,
+                between, t.hour, t.minute, t.second);
+  return text;
 }
 
 std::int64_t SystemClock::SteadyMs() {

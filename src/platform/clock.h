@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace wallnote {
 
@@ -43,5 +44,9 @@ DateTime UtcDateTime(std::int64_t unixTime);
 DateTime LocalDateTime(std::int64_t unixTime);
 // The moment a UTC date and time name.
 std::int64_t UnixTimeOfUtc(const DateTime& utc);
+// The date and time as "YYYY-MM-DD HH:MM:SS", the way the sysop's listings
+// and the board's page show a moment; between stands in place of the blank
+// ('T' for the machine-readable form).
+std::string DateTimeText(const DateTime& t, char between = ' ');
 
 }  // namespace wallnote

@@ -32,9 +32,12 @@ int ErrorCodeFromErrno(int err) {
   }
 }
 
+std::string ErrorCodeAndLocation(int code, ErrorLocation location) {
+  return std::to_string(code) + " at location " + std::to_string(static_cast<int>(location));
+}
+
 std::string ErrorText(int code, ErrorLocation location) {
-  return "Error " + std::to_string(code) + " at location " +
-         std::to_string(static_cast<int>(location));
+  return "Error " + ErrorCodeAndLocation(code, location);
 }
 
 FatalError::FatalError(int code, ErrorLocation location)

@@ -47,6 +47,8 @@ inline constexpr int kPathNotFound = 76;
 // Maps an errno value to the BASIC error number that names the same failure.
 int ErrorCodeFromErrno(int err);
 
+// "<code> at location <location>": how every report of a failure names it.
+std::string ErrorCodeAndLocation(int code, ErrorLocation location);
 // "Error <code> at location <location>", as the caller, the local screen and
 // wallnote.bug are told.
 std::string ErrorText(int code, ErrorLocation location);

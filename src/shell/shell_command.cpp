@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <variant>
 
 #include "history/history_folder.h"
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/file_lock.h"
+#include "platform/file_modes.h"
 #include "platform/files.h"
 #include "platform/hex_text.h"
 #include "shell/hash_secret.h"
@@ -93,13 +93,9 @@ void RequireBoardOwner() {
 
 // True when path names a file in the current folder.
 bool InBoardFolder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
   struct stat there {
   }, here{};
-  if (::stat(folder.c_str(), &there) != 0) ThrowErrno(ErrorLocation::kBoardPage);
+  if (::stat(FolderOf(path).c_str(), &there) != 0) ThrowErrno(ErrorLocation::kBoardPage);
   if (::stat(".", &here) != 0) ThrowErrno(ErrorLocation::kBoardPage);
   return there.st_dev == here.st_dev && there.st_ino == here.st_ino;
 }
@@ -120,14 +116,6 @@ VersionName FindVersion(const std::optional<HistoryFolder>& history, char slotId
   }
   Refuse("message " + SlotText(slotId) + " has no version " + std::to_string(number) +
          " (wallnote --history " + SlotText(slotId) + " lists them)");
-}
-
-std::string Stamp(std::int64_t unixTime) {
-  const DateTime t = LocalDateTime(unixTime);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
 }
 
 void ListHistory(const ShellRequest& request, ShellContext& context) {
@@ -154,7 +142,7 @@ void ListHistory(const ShellRequest& request, ShellContext& context) {
     std::string number = std::to_string(row.version.number);
     std::string line = SlotText(row.version.slotId) + " " +
                        std::string(numberWidth - number.size(), ' ') + number + "  " +
-                       Stamp(row.version.keptAt) + "  " + row.author +
+                       DateTimeText(LocalDateTime(row.version.keptAt)) + "  " + row.author +
                        std::string(authorWidth - row.author.size(), ' ') + "  " + row.firstLine;
     while (!line.empty() && line.back() == ' ') line.pop_back();
     context.out += CutToWidth(line, context.output) + "\n";
@@ -226,11 +214,6 @@ void HashSecret(ShellContext& context) {
   context.out += "secret = " + HashedSecretText(salt, *secret) + "\n";
 }
 
-std::string FailureText(const FatalError& error) {
-  return "wallnote: a file could not be read or written: error " + std::to_string(error.code()) +
-         " at location " + std::to_string(static_cast<int>(error.location()));
-}
-
 }  // namespace
 
 int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& context) {
@@ -274,7 +257,8 @@ int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& con
     return failure.status;
   } catch (const FatalError& error) {
     context.out.clear();
-    context.err += FailureText(error) + "\n";
+    context.err += "wallnote: a file could not be read or written: error " +
+                   ErrorCodeAndLocation(error.code(), error.location()) + "\n";
     return kShellFileError;
   }
   return kShellDone;

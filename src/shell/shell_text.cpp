@@ -2,14 +2,12 @@
 
 #include "platform/cp437.h"
 #include "platform/number_text.h"
+#include "terminal/ansi_colour.h"
 #include "terminal/colour_runs.h"
 #include "visit/message_file.h"
 
 namespace wallnote {
 namespace {
-
-// PC colour number (0-7) to its ANSI colour index.
-constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool NamesUtf8(std::string_view locale) {
   std::string upper = UpperCase(locale);
@@ -17,8 +15,9 @@ bool NamesUtf8(std::string_view locale) {
 }
 
 std::string Sgr(int fg, int bg) {
-  const int foreground = (fg < 8 ? 30 : 90) + kAnsiIndex[fg % 8];
-  return "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(40 + kAnsiIndex[bg]) + "m";
+  const int foreground = (fg < 8 ? 30 : 90) + kAnsiColourIndex[fg % 8];
+  return "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(40 + kAnsiColourIndex[bg]) +
+         "m";
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ void MemoryConsole::Scroll() {
 }
 
 void MemoryConsole::Write(std::string_view text) {
-  transcript_ += text;
   for (char c : text) {
     if (c == '\a') {
       ++bells_;
@@ -33,13 +32,11 @@ void MemoryConsole::Write(std::string_view text) {
 }
 
 void MemoryConsole::NewLine() {
-  transcript_ += '\n';
   column_ = 0;
   if (++row_ >= kRows) Scroll();
 }
 
 void MemoryConsole::Backspace() {
-  transcript_ += '\b';
   if (column_ == 0) return;
   --column_;
   cells_[row_][column_] = Cell{' ', fg_, bg_};

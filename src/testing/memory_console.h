@@ -43,8 +43,6 @@ class MemoryConsole final : public Console {
   int cursorColumn() const { return column_; }
   // How many times the bell has rung.
   int bells() const { return bells_; }
-  // Every byte written since the start, with "\n" for each line end.
-  const std::string& transcript() const { return transcript_; }
 
  private:
   struct Cell {
@@ -60,7 +58,6 @@ class MemoryConsole final : public Console {
   int fg_ = 7;
   int bg_ = 0;
   int bells_ = 0;
-  std::string transcript_;
   std::deque<std::string> keys_;
 };
 

@@ -43,7 +43,9 @@ inline std::string ReadNow(int fd) {
   return bytes;
 }
 
-inline void WriteAll(int fd, std::string_view bytes) {
+// Writes every byte to fd; a write that fails ends the test with an
+// exception. (The door's own WriteAll reports failure as false instead.)
+inline void WriteOrThrow(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n <= 0) throw std::runtime_error("test write failed");

@@ -1,7 +1,5 @@
 #include "web/board_page.h"
 
-#include <cstdio>
-
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "terminal/colour_runs.h"
@@ -66,12 +64,6 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-std::string Stamp(const DateTime& t, const char* format) {
-  char text[40];
-  std::snprintf(text, sizeof text, format, t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return text;
-}
-
 void AppendMessage(const PageMessage& message, ColoursInForce& colours, std::string& page) {
   page += "<section id=\"slot-";
   page += message.slotId;
@@ -90,9 +82,8 @@ void AppendMessage(const PageMessage& message, ColoursInForce& colours, std::str
   page += message.slotId;
   if (!message.author.empty()) page += " by " + Escaped(message.author);
   if (message.date != 0) {
-    page += ", <time datetime=\"" +
-            Stamp(UtcDateTime(message.date), "%04d-%02d-%02dT%02d:%02d:%02dZ") + "\">" +
-            Stamp(LocalDateTime(message.date), "%04d-%02d-%02d %02d:%02d:%02d") + "</time>";
+    page += ", <time datetime=\"" + DateTimeText(UtcDateTime(message.date), 'T') + "Z\">" +
+            DateTimeText(LocalDateTime(message.date)) + "</time>";
   }
   page += "</p>\n</section>\n";
 }
@@ -139,7 +130,7 @@ std::string FormatBoardPage(const std::vector<PageMessage>& messages, std::int64
     page += '\n';
   }
   page += "</style>\n</head>\n<body>\n<h1>The wall as of ";
-  page += Stamp(LocalDateTime(writtenAt), "%04d-%02d-%02d %02d:%02d:%02d");
+  page += DateTimeText(LocalDateTime(writtenAt));
   page += "</h1>\n<main>\n";
   // The colours run on from one message to the next, as when the read
   // command shows all of them.
