@@ -74,13 +74,9 @@ int WaitStatus(pid_t pid) {
   return -1;
 }
 
-}  // namespace
-
-RloginCall::RloginCall(const std::string& source, std::vector<std::string> args,
-                       std::vector<std::pair<std::string, std::string>> env) {
-  int port = 0;
-  const int listener = Listen("127.0.0.1", port);
-  client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A client socket bound to source and connected to port on 127.0.0.1.
+int Connect(const std::string& source, int port) {
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in from{};
   from.sin_family = AF_INET;
   ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -88,10 +84,22 @@ RloginCall::RloginCall(const std::string& source, std::vector<std::string> args,
   to.sin_family = AF_INET;
   to.sin_port = htons(static_cast<std::uint16_t>(port));
   ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  if (::bind(client_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-      ::connect(client_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+  if (::bind(client, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      ::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
     throw std::runtime_error("connect from " + source);
   }
+  return client;
+}
+
+}  // namespace
+
+RloginCall::RloginCall(int port) : client_(Connect("127.0.0.1", port)) {}
+
+RloginCall::RloginCall(const std::string& source, std::vector<std::string> args,
+                       std::vector<std::pair<std::string, std::string>> env) {
+  int port = 0;
+  const int listener = Listen("127.0.0.1", port);
+  client_ = Connect(source, port);
   const int door = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   ::close(listener);
   int errors[2];
@@ -165,6 +173,7 @@ int RloginCall::Wait() {
 }
 
 std::string RloginCall::ErrorOutput() {
+  if (errorEnd_ < 0) return errors_;
   char buffer[4096];
   for (;;) {
     pollfd ready{errorEnd_, POLLIN, 0};

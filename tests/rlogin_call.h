@@ -20,6 +20,9 @@ class RloginCall {
   explicit RloginCall(const std::string& source = "127.0.0.1",
                       std::vector<std::string> args = {"--rlogin", "."},
                       std::vector<std::pair<std::string, std::string>> env = {});
+  // A connection to a door server already listening on a loopback port (no
+  // door of its own: Wait and ErrorOutput have nothing to say).
+  explicit RloginCall(int port);
   ~RloginCall();
   RloginCall(const RloginCall&) = delete;
   RloginCall& operator=(const RloginCall&) = delete;
