@@ -42,6 +42,9 @@ constexpr std::size_t kSaltBytes = 16;
 constexpr const char* kHelp[] = {
     "Usage: wallnote DROPFILE                  a caller's visit, from the BBS",
     "       wallnote /F [/A] [PORT]            show one random message and end",
+    "       wallnote --rlogin [BOARD]          one caller of the RLogin door server",
+    "       wallnote --connect HOST:PORT DROPFILE",
+    "                                          send the BBS's caller to a door server",
     "In the board folder (the folder that holds wallnote.asn):",
     "       wallnote --history [SLOT]          every kept version, or one slot's",
     "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
