@@ -12,6 +12,7 @@
 #include "board_visits.h"
 #include "platform/files.h"
 #include "rlogin_call.h"
+#include "terminal/charset_detection.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "visit/hashed_secret.h"
@@ -210,6 +211,45 @@ TEST_F(DoorServerTest, WindowSizeRecordsMidVisitAreNoKeys) {
   const std::string farewell = call.ReadToEnd();
   EXPECT_EQ(farewell.rfind("Quit from Wallnote\r\n", 0), 0u) << farewell;
   EXPECT_EQ(call.Wait(), 0);
+}
+
+// A section's charset = auto: the handshake's terminal type decides where it
+// can, and the terminal's cursor report after the probe where it cannot.
+TEST_F(DoorServerTest, TheCharsetIsFoundFromTheTerminalTypeOrTheTerminal) {
+  struct Case {
+    std::string terminal;
+    std::string cursorReport;  // empty: no probe is expected
+    std::string rule;          // the menu's double rule as it arrives
+  };
+  const Case cases[] = {
+      {"ansi-bbs/38400", "", std::string(33, '\xCD')},
+      {"syncterm", "", std::string(33, '\xCD')},
+      {"xterm/38400", "\x1b[1;2R",
+       [] {
+         std::string rule;
+         for (int i = 0; i < 33; ++i) rule += "\u2550";
+         return rule;
+       }()},
+      {"xterm", "\x1b[1;3R", std::string(33, '\xCD')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    RloginCall call("127.0.0.1");
+    call.Send(Handshake("", "mary", c.terminal));
+    if (!c.cursorReport.empty()) {
+      EXPECT_NE(call.ReadUntil(kCharsetProbe).find(kCharsetProbe), std::string::npos);
+      call.Send(c.cursorReport);
+    }
+    const std::string title = call.ReadUntil("Press any key to continue...");
+    if (c.cursorReport.empty()) {
+      EXPECT_EQ(title.find("\x1b[6n"), std::string::npos);
+    }
+    call.Send("\r");
+    EXPECT_NE(call.ReadUntil(MainPrompt(false)).find(c.rule), std::string::npos);
+    call.Send("q");
+    call.ReadToEnd();
+    EXPECT_EQ(call.Wait(), 0);
+  }
 }
 
 TEST_F(DoorServerTest, TwoConnectionsOfOneUserAreTwoVisits) {

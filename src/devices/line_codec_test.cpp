@@ -126,6 +126,11 @@ TEST(LineCodecTest, RloginSendsTheDoorsBytesAsTheyAreAndOpensWithNothing) {
   RloginCodec().Encode(mixed, out);
   EXPECT_EQ(out, mixed);
   EXPECT_EQ(RloginCodec().Opening(), "");
+  // The handshake's terminal type is known from the start.
+  const TerminalTypeAnswer type = RloginCodec("ansi-bbs").TerminalType();
+  EXPECT_FALSE(type.awaited);
+  EXPECT_EQ(type.type, "ansi-bbs");
+  EXPECT_EQ(RloginCodec().TerminalType().type, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/line_codec.h"
 
@@ -17,15 +18,23 @@ namespace wallnote {
 // is sent before the visit.
 class RloginCodec final : public LineCodec {
  public:
+  RloginCodec() = default;
+  explicit RloginCodec(std::string terminalType) : terminalType_(std::move(terminalType)) {}
+
   void Encode(std::string_view text, std::string& out) const override { out += text; }
   // Bytes that may begin a record are held until the next bytes show
   // whether they do.
   void Decode(std::string_view bytes, std::string& data, std::string& answers) override;
 
+  // The terminal type of the handshake, known from the start: nothing is
+  // ever awaited.
+  TerminalTypeAnswer TerminalType() const override { return {false, terminalType_}; }
+
   // The bytes held back as a possible start of a record.
   const std::string& held() const { return held_; }
 
  private:
+  std::string terminalType_;
   std::string held_;
   int recordBytesLeft_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "devices/stream_link.h"
 
 namespace wallnote {
@@ -12,8 +14,10 @@ namespace wallnote {
 // change or put back.
 class RloginLink final : public StreamLink {
  public:
+  // terminalType is the one the handshake gave, which the charset
+  // detection reads.
   explicit RloginLink(FdView inFd = STDIN_FILENO, FdView outFd = STDOUT_FILENO,
-                      LineSettings settings = {});
+                      LineSettings settings = {}, std::string terminalType = {});
   ~RloginLink() override { ClosePort(); }
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
@@ -21,6 +25,7 @@ class RloginLink final : public StreamLink {
 
  private:
   bool opened_ = false;
+  std::string terminalType_;
 };
 
 }  // namespace wallnote

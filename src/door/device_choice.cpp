@@ -63,6 +63,7 @@ DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings)
   if (caller.handOver == LineHandOver::kRlogin) {
     choice.link = DeviceChoice::LinkKind::kRlogin;
     choice.telnet.reset();
+    choice.terminalType = caller.terminalType;
   }
   return choice;
 }

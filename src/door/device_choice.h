@@ -26,6 +26,8 @@ struct DeviceChoice {
   // The caller's charset is found at the start of each visit (UTF-8 or code
   // page 437); utf8 is then false until it is found.
   bool detectCharset = false;
+  // The caller's terminal type, for a line that cannot ask for it (RLogin).
+  std::string terminalType;
 
   bool operator==(const DeviceChoice&) const = default;
 };

@@ -51,7 +51,8 @@ std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
     case DeviceChoice::LinkKind::kStdio:
       return std::make_unique<StdioLink>(STDIN_FILENO, STDOUT_FILENO, settings);
     case DeviceChoice::LinkKind::kRlogin:
-      return std::make_unique<RloginLink>(STDIN_FILENO, STDOUT_FILENO, settings);
+      return std::make_unique<RloginLink>(STDIN_FILENO, STDOUT_FILENO, settings,
+                                          choice.terminalType);
     case DeviceChoice::LinkKind::kLocal:
       break;
   }
@@ -184,6 +185,7 @@ int RunRloginServer(const std::vector<std::string>& arguments, const DeviceSetti
   DeviceSettings rlogin = settings;
   if (visitor.charset == BbsCharset::kCp437) rlogin.charset = "cp437";
   if (visitor.charset == BbsCharset::kUtf8) rlogin.charset = "utf-8";
+  if (visitor.charset == BbsCharset::kAuto) rlogin.charset = "auto";
   return RunVisit(visitor.caller, rlogin, other);
 }
 

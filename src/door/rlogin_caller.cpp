@@ -60,6 +60,7 @@ std::variant<RloginVisitor, std::string> AdmitRloginVisitor(
   caller.bbsName = bbsName.value_or(section.name);
   caller.timeLeftMinutes = section.minutes;
   caller.handOver = LineHandOver::kRlogin;
+  caller.terminalType = handshake.terminalType;
   visitor.charset = section.charset;
   return visitor;
 }

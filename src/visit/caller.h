@@ -34,6 +34,9 @@ struct Caller {
   // the visit; 0 when the BBS gives none.
   int timeLeftMinutes = 0;
   LineHandOver handOver = LineHandOver::kPort;
+  // The caller's terminal type as their way in gave it (an RLogin
+  // handshake's, without the speed); empty when none did.
+  std::string terminalType;
 };
 
 // True when the caller sits at the sysop's keyboard and no line is open.

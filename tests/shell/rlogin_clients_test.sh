@@ -63,7 +63,10 @@ cp -r "$top/examples/board" "$board"
 rm -f "$board"/*.def "$board"/*.DEF "$board"/menu.asc "$board"/menu.ans
 secret_line() { printf '%s\n' "$1" | "$build/wallnote" --hash-secret; }
 cat >"$board/wallnote.bbs" <<EOF
-# tmux keeps only UTF-8 on its screen, so every section speaks UTF-8.
+# tmux keeps only UTF-8 on its screen. plink's caller types in line mode,
+# where no cursor report reaches the door, so its section says UTF-8; the
+# rlogin callers' charset is found (their terminal type is tmux's, so the
+# door asks the terminal where é left its cursor).
 [LKS]
 name = Lakeside BBS
 from = ::1
@@ -72,13 +75,11 @@ charset = utf-8
 name = DoorParty
 from = 127.0.0.1
 $(secret_line dp-secret)
-charset = utf-8
 [SYN]
 name = Synchronet Hub
 from = 127.0.0.0/8
 user = client
 $(secret_line syn-secret)
-charset = utf-8
 EOF
 chmod 644 "$board/wallnote.bbs"
 
