@@ -329,6 +329,24 @@ TEST_F(DoorServerTest, AFaultyTableRefusesEveryCaller) {
   }
 }
 
+// A set-group-ID board folder is shared by its group on purpose: there the
+// group may keep the table too.
+TEST_F(DoorServerTest, AGroupSharedBoardMayLetItsGroupWriteTheTable) {
+  struct stat folder {};
+  ASSERT_EQ(::stat(".", &folder), 0);
+  ASSERT_EQ(::chmod(".", (folder.st_mode & 07777) | S_ISGID), 0);
+  ::chmod("wallnote.bbs", 0664);
+  RloginCall call("127.0.0.1");
+  call.Send(Handshake("", "mary", "ansi"));
+  VisitAndQuit(call, "Lakeside BBS");
+  EXPECT_EQ(call.Wait(), 0);
+  ::chmod("wallnote.bbs", 0666);
+  RloginCall everyone("127.0.0.1");
+  everyone.Send(Handshake("", "mary", "ansi"));
+  EXPECT_EQ(everyone.ReadToEnd(), "\x01wallnote: wallnote.bbs may be written by every user\r\n");
+  EXPECT_EQ(everyone.Wait(), 1);
+}
+
 TEST_F(DoorServerTest, AnythingButATcpConnectionIsRefused) {
   DoorProcess door(CallerLine::kStdioPty, {"--rlogin", "."});
   // The pseudo-terminal turns the line's LF into CR LF on its way.
