@@ -17,18 +17,41 @@
 namespace wallnote {
 namespace {
 
-struct MenuLine {
+// A command at the prompt: its key, the rest of its word in the built-in menu
+// (nothing for a key the menu does not list), whether only the sysop may run
+// it, what it runs, and whether the caller leaves the menu after it.
+struct MenuCommand {
   char key;
   const char* text;
   bool sysopOnly;
+  void (*run)(Door&);
+  bool leaves = false;
 };
 
-constexpr MenuLine kMenu[] = {
-    {'A', "ssign Message", true},           {'E', "dit Message", false},
-    {'H', "elp With Wallnote", false},      {'I', "nitialize Messages", true},
-    {'L', "og of Wallnote Activity", true}, {'Q', "uit to ", false},
-    {'R', "ead Messages", false},           {'S', "how Message Owners", false},
-    {'V', "iew Color Filters", false},
+void NewPrompt(Door& door) { door.terminal.SendLine(""); }
+
+void ListCommands(Door& door) {
+  door.terminal.SendLine("Available Commands");
+  door.terminal.SendLine("");
+  ShowMainMenu(door);
+}
+
+void SayQuit(Door& door) { door.terminal.SendLine("Quit from Wallnote"); }
+
+// The built-in menu lists the rows that have a text, in this order; Q's text
+// ends with the BBS's name.
+constexpr MenuCommand kCommands[] = {
+    {'A', "ssign Message", true, AssignCommand},
+    {'E', "dit Message", false, EditMessage},
+    {'H', "elp With Wallnote", false, ShowHelp},
+    {'I', "nitialize Messages", true, InitializeCommand},
+    {'L', "og of Wallnote Activity", true, ViewLog},
+    {'Q', "uit to ", false, SayQuit, true},
+    {'R', "ead Messages", false, ReadMessages},
+    {'S', "how Message Owners", false, ShowOwners},
+    {'V', "iew Color Filters", false, ViewFilters},
+    {'?', nullptr, false, ListCommands},
+    {'\r', nullptr, false, NewPrompt},
 };
 
 void ShowBuiltInMenu(Door& door) {
@@ -37,15 +60,17 @@ void ShowBuiltInMenu(Door& door) {
   t.CenterLine(std::string(kProgName) + " Available Commands");
   t.SetColor(14, 0);
   t.CenterLine(std::string(33, '\xCD'));
-  for (const MenuLine& line : kMenu) {
-    if (line.sysopOnly && !door.caller.isSysop) continue;
-    std::string text = line.text;
-    if (line.key == 'Q') text += door.caller.bbsName;
-    SendKeyChoice(t, std::string_view(&line.key, 1), text, std::string(24, ' ') + "[");
+  for (const MenuCommand& command : kCommands) {
+    if (command.text == nullptr || (command.sysopOnly && !door.caller.isSysop)) continue;
+    std::string text = command.text;
+    if (command.key == 'Q') text += door.caller.bbsName;
+    SendKeyChoice(t, std::string_view(&command.key, 1), text, std::string(24, ' ') + "[");
     t.SendLine("");
   }
 }
 
+// The prompt's list of keys is its own text: it leaves out V, and a new
+// command's key joins it only when callers should see it.
 void ShowPrompt(Door& door) {
   Terminal& t = door.terminal;
   t.SendLine("");
@@ -65,54 +90,11 @@ void ShowPrompt(Door& door) {
   t.SetColor(13, 0);
 }
 
-// What follows a key at the prompt: a fresh prompt after a command, the next
-// key after a refused one (the prompt stays as it is), or the way out.
-enum class Outcome { kPromptAgain, kNextKey, kQuit };
-
-Outcome Dispatch(Door& door, char key) {
-  Terminal& t = door.terminal;
-  const bool sysop = door.caller.isSysop;
-  switch (key) {
-    case '\r':
-      t.SendLine("");
-      return Outcome::kPromptAgain;
-    case '?':
-      t.SendLine("Available Commands");
-      t.SendLine("");
-      ShowMainMenu(door);
-      return Outcome::kPromptAgain;
-    case 'Q':
-      t.SendLine("Quit from Wallnote");
-      return Outcome::kQuit;
-    case 'H':
-      ShowHelp(door);
-      return Outcome::kPromptAgain;
-    case 'R':
-      ReadMessages(door);
-      return Outcome::kPromptAgain;
-    case 'S':
-      ShowOwners(door);
-      return Outcome::kPromptAgain;
-    case 'E':
-      EditMessage(door);
-      return Outcome::kPromptAgain;
-    case 'V':
-      ViewFilters(door);
-      return Outcome::kPromptAgain;
-    case 'A':
-    case 'I':
-    case 'L':
-      // Only the sysop may run these; anyone else hears the bell.
-      if (!sysop) break;
-      if (key == 'A') AssignCommand(door);
-      if (key == 'I') InitializeCommand(door);
-      if (key == 'L') ViewLog(door);
-      return Outcome::kPromptAgain;
-    default:
-      break;
+const MenuCommand* CommandFor(char key) {
+  for (const MenuCommand& command : kCommands) {
+    if (command.key == key) return &command;
   }
-  t.SendText("\a");
-  return Outcome::kNextKey;
+  return nullptr;
 }
 
 }  // namespace
@@ -126,21 +108,21 @@ void ShowMainMenu(Door& door) {
 }
 
 void RunMainMenu(Door& door) {
+  // Every row's key is awaited, the sysop's included: anyone else who presses
+  // one hears the bell as for a key of no row, and the prompt stays as it is.
+  std::string keys;
+  for (const MenuCommand& command : kCommands) keys += command.key;
   ShowMainMenu(door);
   ShowPrompt(door);
   for (;;) {
-    // WaitForChoice rings the bell for every key outside the set, and the
-    // prompt stays as it is.
-    const char key = door.terminal.WaitForChoice("AEHILQRSV?\r");
-    switch (Dispatch(door, key)) {
-      case Outcome::kQuit:
-        return;
-      case Outcome::kPromptAgain:
-        ShowPrompt(door);
-        break;
-      case Outcome::kNextKey:
-        break;
+    const MenuCommand* command = CommandFor(door.terminal.WaitForChoice(keys));
+    if (command == nullptr || (command->sysopOnly && !door.caller.isSysop)) {
+      door.terminal.SendText("\a");
+      continue;
     }
+    command->run(door);
+    if (command->leaves) return;
+    ShowPrompt(door);
   }
 }
 

@@ -264,16 +264,28 @@ int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& 
       });
 }
 
+// What each option that starts a visit runs (the shell's option rows say
+// which options those are).
+struct VisitOption {
+  const char* name;
+  int (*run)(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+             const ProgramSettings& other);
+};
+
+constexpr VisitOption kVisitOptions[] = {
+    {"--rlogin", RunRloginServer},
+    {"--connect", RunConnect},
+};
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& settings,
                const ProgramSettings& other) {
-  // The two options that start a visit: the door server and its client.
-  if (!arguments.empty() && arguments[0] == "--rlogin") {
-    return RunRloginServer(arguments, settings, other);
+  if (StartsVisit(arguments)) {
+    for (const VisitOption& option : kVisitOptions) {
+      if (arguments[0] == option.name) return option.run(arguments, settings, other);
+    }
   }
-  if (!arguments.empty() && arguments[0] == "--connect")
-    return RunConnect(arguments, settings, other);
   if (IsShellCommand(arguments)) return RunShell(arguments, other);
   std::string commandLine;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -6,26 +6,6 @@
 namespace wallnote {
 namespace {
 
-using Action = ShellRequest::Action;
-
-struct Option {
-  const char* name;
-  Action action;
-  std::size_t least;  // operands
-  std::size_t most;
-  const char* operands;
-};
-
-constexpr Option kOptions[] = {
-    {"--history", Action::kHistory, 0, 1, "[SLOT]"},
-    {"--show", Action::kShow, 1, 2, "SLOT [VERSION]"},
-    {"--restore", Action::kRestore, 2, 2, "SLOT VERSION"},
-    {"--export-html", Action::kExportHtml, 1, 1, "PATH"},
-    {"--hash-secret", Action::kHashSecret, 0, 0, ""},
-    {"--help", Action::kHelp, 0, 0, ""},
-    {"--version", Action::kVersion, 0, 0, ""},
-};
-
 constexpr std::size_t kMaxVersionDigits = 15;
 
 ShellUsageError Wrong(const std::string& what) {
@@ -39,10 +19,10 @@ bool IsShellCommand(const std::vector<std::string>& arguments) {
 }
 
 std::variant<ShellRequest, ShellUsageError> ParseShellArguments(
-    const std::vector<std::string>& arguments) {
+    const std::vector<std::string>& arguments, std::span<const ShellOption> options) {
   if (arguments.empty()) return Wrong("no command given");
-  const Option* option = nullptr;
-  for (const Option& o : kOptions) {
+  const ShellOption* option = nullptr;
+  for (const ShellOption& o : options) {
     if (arguments[0] == o.name) option = &o;
   }
   if (option == nullptr) return Wrong("unknown option " + arguments[0]);
@@ -54,10 +34,10 @@ std::variant<ShellRequest, ShellUsageError> ParseShellArguments(
   }
 
   ShellRequest request;
-  request.action = option->action;
-  if (option->action == Action::kExportHtml) {
+  request.option = option;
+  if (option->takesPath) {
     request.path = arguments[1];
-    if (request.path.empty()) return Wrong("--export-html needs a file name");
+    if (request.path.empty()) return Wrong(std::string(option->name) + " needs a file name");
     return request;
   }
   if (operands >= 1) {

@@ -2,34 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shell_command.h"
+
 namespace wallnote {
 namespace {
-
-using Action = ShellRequest::Action;
 
 TEST(ShellArgumentsTest, ReadsEveryCommandWithItsOperands) {
   struct Case {
     std::vector<std::string> arguments;
-    Action action;
+    std::string option;
     char slot;
     std::int64_t version;
     std::string path;
   };
   const Case cases[] = {
-      {{"--history"}, Action::kHistory, 0, 0, ""},
-      {{"--history", "b"}, Action::kHistory, 'B', 0, ""},
-      {{"--show", "7"}, Action::kShow, '7', 0, ""},
-      {{"--show", "z", "0012"}, Action::kShow, 'Z', 12, ""},
-      {{"--restore", "A", "3"}, Action::kRestore, 'A', 3, ""},
-      {{"--export-html", "/srv/www/wall.html"}, Action::kExportHtml, 0, 0, "/srv/www/wall.html"},
-      {{"--help"}, Action::kHelp, 0, 0, ""},
-      {{"--version"}, Action::kVersion, 0, 0, ""},
+      {{"--history"}, "--history", 0, 0, ""},
+      {{"--history", "b"}, "--history", 'B', 0, ""},
+      {{"--show", "7"}, "--show", '7', 0, ""},
+      {{"--show", "z", "0012"}, "--show", 'Z', 12, ""},
+      {{"--restore", "A", "3"}, "--restore", 'A', 3, ""},
+      {{"--export-html", "/srv/www/wall.html"}, "--export-html", 0, 0, "/srv/www/wall.html"},
+      {{"--help"}, "--help", 0, 0, ""},
+      {{"--version"}, "--version", 0, 0, ""},
   };
   for (const Case& c : cases) {
-    const auto parsed = ParseShellArguments(c.arguments);
+    const auto parsed = ParseShellArguments(c.arguments, ShellOptions());
     ASSERT_TRUE(std::holds_alternative<ShellRequest>(parsed)) << c.arguments[0];
     const ShellRequest& r = std::get<ShellRequest>(parsed);
-    EXPECT_EQ(r.action, c.action) << c.arguments[0];
+    EXPECT_EQ(r.option->name, c.option) << c.arguments[0];
     EXPECT_EQ(r.slotId, c.slot) << c.arguments[0];
     EXPECT_EQ(r.version, c.version) << c.arguments[0];
     EXPECT_EQ(r.path, c.path) << c.arguments[0];
@@ -64,7 +64,7 @@ TEST(ShellArgumentsTest, EveryWrongCommandLineIsOneLineThatSaysWhy) {
       {{"--restore", "5", "9999999999999999"}, "no version"},
   };
   for (const Case& c : cases) {
-    const auto parsed = ParseShellArguments(c.arguments);
+    const auto parsed = ParseShellArguments(c.arguments, ShellOptions());
     ASSERT_TRUE(std::holds_alternative<ShellUsageError>(parsed)) << c.says;
     const std::string& message = std::get<ShellUsageError>(parsed).message;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
@@ -80,6 +80,20 @@ TEST(ShellArgumentsTest, OnlyAFirstArgumentBeginningWithTwoDashesIsAShellCommand
   EXPECT_FALSE(IsShellCommand({"/F", "--history"}));
   EXPECT_FALSE(IsShellCommand({"-h"}));
   EXPECT_FALSE(IsShellCommand({"DORINFO1.DEF"}));
+}
+
+// The door server and its client start a visit: the door runs them with its
+// devices; every other option is a shell command.
+TEST(ShellArgumentsTest, OnlyTheDoorServerAndItsClientStartAVisit) {
+  for (const ShellOption& option : ShellOptions()) {
+    const std::string name = option.name;
+    const bool visit = name == "--rlogin" || name == "--connect";
+    EXPECT_EQ(StartsVisit({name}), visit) << name;
+    EXPECT_EQ(option.run == nullptr, visit) << name;
+  }
+  EXPECT_FALSE(StartsVisit({}));
+  EXPECT_FALSE(StartsVisit({"DORINFO1.DEF"}));
+  EXPECT_FALSE(StartsVisit({"--rlogin2"}));
 }
 
 }  // namespace

@@ -34,8 +34,6 @@
 namespace wallnote {
 namespace {
 
-using Action = ShellRequest::Action;
-
 // A salt of 32 hex digits: twice the shortest wallnote.bbs takes.
 constexpr std::size_t kSaltBytes = 16;
 
@@ -207,7 +205,7 @@ void ExportPage(const ShellRequest& request, ShellContext& context) {
 // The secret is read from standard input rather than the command line, where
 // every user of the machine could see it in the process list; only its hash
 // is printed.
-void HashSecret(ShellContext& context) {
+void HashSecret(const ShellRequest&, ShellContext& context) {
   const auto secret = SecretFromInput(ReadSecretInput(context.inputFd));
   if (!secret) {
     Refuse("--hash-secret reads the secret, 1 to " + std::to_string(kLongestSecret) +
@@ -217,43 +215,55 @@ void HashSecret(ShellContext& context) {
   context.out += "secret = " + HashedSecretText(salt, *secret) + "\n";
 }
 
+void Help(const ShellRequest&, ShellContext& context) {
+  for (const char* line : kHelp) context.out += std::string(line) + "\n";
+}
+
+void Version(const ShellRequest&, ShellContext& context) {
+  context.out += std::string(kProgName) + " " + WALLNOTE_BUILD_VERSION + "\n";
+}
+
+// Every option: name, operands (fewest, most, as the usage line shows them,
+// a file name or not), whether the board must be here, whether it starts a
+// visit, and what it runs. The door runs the two that start a visit itself.
+constexpr ShellOption kOptions[] = {
+    {"--history", 0, 1, "[SLOT]", false, true, false, ListHistory},
+    {"--show", 1, 2, "SLOT [VERSION]", false, true, false, Show},
+    {"--restore", 2, 2, "SLOT VERSION", false, true, false, Restore},
+    {"--export-html", 1, 1, "PATH", true, true, false, ExportPage},
+    {"--hash-secret", 0, 0, "", false, false, false, HashSecret},
+    {"--help", 0, 0, "", false, false, false, Help},
+    {"--version", 0, 0, "", false, false, false, Version},
+    {"--rlogin", 0, 1, "[BOARD]", false, false, true, nullptr},
+    {"--connect", 2, 2, "HOST:PORT DROPFILE", false, false, true, nullptr},
+};
+
 }  // namespace
 
+std::span<const ShellOption> ShellOptions() { return kOptions; }
+
+bool StartsVisit(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  for (const ShellOption& option : kOptions) {
+    if (arguments[0] == option.name) return option.startsVisit;
+  }
+  return false;
+}
+
 int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& context) {
-  const auto parsed = ParseShellArguments(arguments);
+  const auto parsed = ParseShellArguments(arguments, kOptions);
   if (const auto* wrong = std::get_if<ShellUsageError>(&parsed)) {
     context.err += wrong->message + "\n";
     return kShellWrongArgument;
   }
   const ShellRequest& request = std::get<ShellRequest>(parsed);
   try {
-    switch (request.action) {
-      case Action::kHelp:
-        for (const char* line : kHelp) context.out += std::string(line) + "\n";
-        return kShellDone;
-      case Action::kHashSecret:
-        HashSecret(context);
-        return kShellDone;
-      case Action::kVersion:
-        context.out += std::string(kProgName) + " " + WALLNOTE_BUILD_VERSION + "\n";
-        return kShellDone;
-      case Action::kHistory:
-        RequireBoard();
-        ListHistory(request, context);
-        return kShellDone;
-      case Action::kShow:
-        RequireBoard();
-        Show(request, context);
-        return kShellDone;
-      case Action::kRestore:
-        RequireBoard();
-        Restore(request, context);
-        return kShellDone;
-      case Action::kExportHtml:
-        RequireBoard();
-        ExportPage(request, context);
-        return kShellDone;
+    if (request.option->startsVisit) {
+      Refuse(std::string(request.option->name) + " starts a visit: the door runs it");
     }
+    if (request.option->needsBoard) RequireBoard();
+    request.option->run(request, context);
+    return kShellDone;
   } catch (const CommandFailure& failure) {
     context.out.clear();
     context.err += failure.message + "\n";
@@ -264,7 +274,6 @@ int RunShellCommand(const std::vector<std::string>& arguments, ShellContext& con
                    ErrorCodeAndLocation(error.code(), error.location()) + "\n";
     return kShellFileError;
   }
-  return kShellDone;
 }
 
 }  // namespace wallnote

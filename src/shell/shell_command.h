@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "shell/shell_arguments.h"
 #include "shell/shell_text.h"
 
 namespace wallnote {
@@ -24,6 +26,13 @@ struct ShellContext {
   std::string err;       // for standard error
   int inputFd = 0;       // standard input, which --hash-secret reads
 };
+
+// Every option that begins with "--", in the order --help lists them.
+std::span<const ShellOption> ShellOptions();
+
+// True when the arguments name an option that starts a caller's visit
+// (--rlogin, --connect): the door runs those, not RunShellCommand.
+bool StartsVisit(const std::vector<std::string>& arguments);
 
 // Runs the sysop's command line (the arguments after the program name, the
 // first beginning with "--") in the board folder, the current directory, and
