@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "devices/key_decoder.h"
+#include "devices/local_key_decoder.h"
 #include "devices/non_blocking_writer.h"
 #include "devices/terminal_mode.h"
 #include "terminal/console.h"
@@ -74,7 +74,7 @@ class TtyConsole final : public Console {
   std::optional<std::pair<int, int>> colours_;
   std::string output_;
   std::string_view lineEnd_ = "\r\n";
-  KeyDecoder decoder_;
+  LocalKeyDecoder decoder_;
   SavedTerminal saved_;
 };
 

@@ -4,12 +4,12 @@
 
 #include "board/colour_filters.h"
 #include "board/edit_message.h"
+#include "board/help.h"
 #include "board/initialize.h"
 #include "board/read_messages.h"
 #include "ownership/assign_command.h"
 #include "ownership/owners_listing.h"
 #include "platform/files.h"
-#include "sysop/help.h"
 #include "sysop/log_viewer.h"
 #include "terminal/key_choice.h"
 #include "visit/door.h"

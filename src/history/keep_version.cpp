@@ -127,6 +127,8 @@ MessageWrite BeforeMessageWrite(char slotId) {
       write.prior = PriorMessage{std::move(*bytes), modified};
     }
   } catch (const FatalError&) {
+    // The old file is history's only; one that cannot be read is noted and
+    // the save goes on.
     write.priorUnreadable = true;
   }
   return write;
@@ -141,6 +143,8 @@ bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
     KeepInFolder(*folder, clock.UnixTime(), versionsKept, write, written, kind);
     kept = !write.priorUnreadable;
   } catch (const FatalError&) {
+    // History is optional: a version that cannot be kept never fails the
+    // save it belongs to; it becomes the log line below.
   } catch (const std::bad_alloc&) {
   }
   if (kept) return true;

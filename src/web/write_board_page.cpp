@@ -97,6 +97,8 @@ void RefreshBoardPage(const std::string& path, Clock& clock) {
     }
     WritePage(path, ReadBoard(history, latest), clock);
   } catch (const FatalError&) {
+    // The page is optional: one that cannot be written never fails the
+    // change it shows; the next change writes it again.
   } catch (const std::bad_alloc&) {
   }
 }

@@ -1,4 +1,4 @@
-#include "devices/key_decoder.h"
+#include "devices/local_key_decoder.h"
 
 #include <cstddef>
 
@@ -21,22 +21,22 @@ bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 std::optional<int> LetterKey(unsigned char final) {
   switch (final) {
     case 'A':
-      return KeyDecoder::kUp;
+      return LocalKeyDecoder::kUp;
     case 'B':
-      return KeyDecoder::kDown;
+      return LocalKeyDecoder::kDown;
     case 'C':
-      return KeyDecoder::kRight;
+      return LocalKeyDecoder::kRight;
     case 'D':
-      return KeyDecoder::kLeft;
+      return LocalKeyDecoder::kLeft;
     case 'H':
-      return KeyDecoder::kHome;
+      return LocalKeyDecoder::kHome;
     case 'F':
-      return KeyDecoder::kEnd;
+      return LocalKeyDecoder::kEnd;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return KeyDecoder::kF1 + (final - 'P');
+      return LocalKeyDecoder::kF1 + (final - 'P');
     default:
       return std::nullopt;
   }
@@ -72,52 +72,52 @@ std::optional<int> TildeKey(std::string_view parameters) {
   switch (n) {
     case 1:
     case 7:
-      return KeyDecoder::kHome;
+      return LocalKeyDecoder::kHome;
     case 2:
-      return KeyDecoder::kInsert;
+      return LocalKeyDecoder::kInsert;
     case 3:
-      return KeyDecoder::kDelete;
+      return LocalKeyDecoder::kDelete;
     case 4:
     case 8:
-      return KeyDecoder::kEnd;
+      return LocalKeyDecoder::kEnd;
     case 5:
-      return KeyDecoder::kPageUp;
+      return LocalKeyDecoder::kPageUp;
     case 6:
-      return KeyDecoder::kPageDown;
+      return LocalKeyDecoder::kPageDown;
     case 23:
-      return KeyDecoder::kF11;
+      return LocalKeyDecoder::kF11;
     case 24:
-      return KeyDecoder::kF12;
+      return LocalKeyDecoder::kF12;
     default:
       break;
   }
   // The F-key numbers skip 16 and 22, a relic of the VT220 keyboard.
-  if (n >= 11 && n <= 15) return KeyDecoder::kF1 + (n - 11);
-  if (n >= 17 && n <= 21) return KeyDecoder::kF1 + 5 + (n - 17);
+  if (n >= 11 && n <= 15) return LocalKeyDecoder::kF1 + (n - 11);
+  if (n >= 17 && n <= 21) return LocalKeyDecoder::kF1 + 5 + (n - 17);
   return std::nullopt;
 }
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes) {
+void LocalKeyDecoder::Feed(std::string_view bytes) {
   for (char ch : bytes) Take(static_cast<unsigned char>(ch));
 }
 
-void KeyDecoder::Pause() {
+void LocalKeyDecoder::Pause() {
   if (held_.size() == 1 && static_cast<unsigned char>(held_[0]) == kEscape) {
     keys_.push_back(held_);
   }
   Drop();
 }
 
-std::optional<std::string> KeyDecoder::Next() {
+std::optional<std::string> LocalKeyDecoder::Next() {
   if (keys_.empty()) return std::nullopt;
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
-void KeyDecoder::Take(unsigned char byte) {
+void LocalKeyDecoder::Take(unsigned char byte) {
   if (!held_.empty()) {
     if (static_cast<unsigned char>(held_[0]) == kEscape) {
       TakeInEscape(byte);
@@ -134,7 +134,7 @@ void KeyDecoder::Take(unsigned char byte) {
   // Any other byte cannot start a UTF-8 character and is dropped.
 }
 
-void KeyDecoder::TakeInEscape(unsigned char byte) {
+void LocalKeyDecoder::TakeInEscape(unsigned char byte) {
   if (held_.size() == 1) {
     if (byte == '[' || byte == 'O') {
       held_ += static_cast<char>(byte);
@@ -182,7 +182,7 @@ void KeyDecoder::TakeInEscape(unsigned char byte) {
   Take(byte);
 }
 
-void KeyDecoder::TakeInUtf8(unsigned char byte) {
+void LocalKeyDecoder::TakeInUtf8(unsigned char byte) {
   if ((byte & 0xC0) != 0x80) {
     // The character was cut short; the new byte starts afresh.
     held_.clear();
@@ -199,12 +199,12 @@ void KeyDecoder::TakeInUtf8(unsigned char byte) {
   }
 }
 
-void KeyDecoder::Finish(std::optional<int> scanCode) {
+void LocalKeyDecoder::Finish(std::optional<int> scanCode) {
   if (scanCode && !overlong_) keys_.push_back(ScanKey(*scanCode));
   Drop();
 }
 
-void KeyDecoder::Drop() {
+void LocalKeyDecoder::Drop() {
   held_.clear();
   overlong_ = false;
 }

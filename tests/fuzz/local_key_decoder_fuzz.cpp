@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "devices/key_decoder.h"
+#include "devices/local_key_decoder.h"
 #include "fuzz_folder.h"
 
 namespace {
 
-std::vector<std::string> TakeKeys(wallnote::KeyDecoder& decoder) {
+std::vector<std::string> TakeKeys(wallnote::LocalKeyDecoder& decoder) {
   std::vector<std::string> keys;
   while (std::optional<std::string> key = decoder.Next()) {
     const bool wellFormed = key->size() == 1 || (key->size() == 2 && (*key)[0] == '\0');
@@ -26,19 +26,19 @@ std::vector<std::string> TakeKeys(wallnote::KeyDecoder& decoder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using wallnote::KeyDecoder;
+  using wallnote::LocalKeyDecoder;
   FuzzedDataProvider input(data, size);
   const std::size_t splitSeed = input.ConsumeIntegral<std::uint32_t>();
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-  KeyDecoder whole;
+  LocalKeyDecoder whole;
   whole.Feed(bytes);
   whole.Pause();
   if (whole.Pending()) wallnote::fuzz::Fail("bytes held after a pause");
   const std::vector<std::string> expected = TakeKeys(whole);
 
   // The same bytes in pieces whose lengths the seed picks, one byte at least.
-  KeyDecoder pieces;
+  LocalKeyDecoder pieces;
   std::vector<std::string> got;
   std::size_t at = 0;
   std::size_t seed = splitSeed;

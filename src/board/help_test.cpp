@@ -1,4 +1,4 @@
-#include "sysop/help.h"
+#include "board/help.h"
 
 #include <gtest/gtest.h>
 

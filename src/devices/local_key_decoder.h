@@ -18,7 +18,7 @@ namespace wallnote {
 // The decoder never reads a clock: a lone ESC stays held until more bytes
 // arrive or the owner reports a pause, so its behaviour depends only on what
 // it is fed.
-class KeyDecoder {
+class LocalKeyDecoder {
  public:
   // PC scan codes of the keys that have no character.
   static constexpr int kUp = 72;

@@ -1,4 +1,4 @@
-#include "devices/key_decoder.h"
+#include "devices/local_key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; 
 std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
 std::vector<std::string> Decode(const std::vector<std::string>& script) {
-  KeyDecoder decoder;
+  LocalKeyDecoder decoder;
   std::vector<std::string> keys;
   for (const std::string& step : script) {
     if (step.empty()) {
@@ -38,7 +38,7 @@ void ExpectKeys(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.script), c.keys) << c.name;
 }
 
-TEST(KeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
+TEST(LocalKeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
   ExpectKeys({
       {"letters", {"aZ1 "}, {"a", "Z", "1", " "}},
       {"enter is CR", {"\r"}, {"\r"}},
@@ -47,8 +47,8 @@ TEST(KeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
   });
 }
 
-TEST(KeyDecoderTest, TurnsCursorAndEditingKeysIntoScanCodes) {
-  using K = KeyDecoder;
+TEST(LocalKeyDecoderTest, TurnsCursorAndEditingKeysIntoScanCodes) {
+  using K = LocalKeyDecoder;
   ExpectKeys({
       {"xterm arrows",
        {"\x1b[A\x1b[B\x1b[C\x1b[D"},
@@ -67,11 +67,11 @@ TEST(KeyDecoderTest, TurnsCursorAndEditingKeysIntoScanCodes) {
        {"\x1b[1;5A\x1b[3;2~\x1b[1;2H"},
        {Scan(K::kUp), Scan(K::kDelete), Scan(K::kHome)}},
   });
-  EXPECT_EQ(Scan(KeyDecoder::kUp), std::string("\0\x48", 2));
-  EXPECT_EQ(Scan(KeyDecoder::kDelete), std::string("\0\x53", 2));
+  EXPECT_EQ(Scan(LocalKeyDecoder::kUp), std::string("\0\x48", 2));
+  EXPECT_EQ(Scan(LocalKeyDecoder::kDelete), std::string("\0\x53", 2));
 }
 
-TEST(KeyDecoderTest, TurnsFunctionKeysIntoScanCodes) {
+TEST(LocalKeyDecoderTest, TurnsFunctionKeysIntoScanCodes) {
   std::vector<std::string> f;
   for (int code = 59; code <= 68; ++code) f.push_back(Scan(code));
   f.push_back(Scan(133));
@@ -89,7 +89,7 @@ TEST(KeyDecoderTest, TurnsFunctionKeysIntoScanCodes) {
   });
 }
 
-TEST(KeyDecoderTest, DropsSequencesOfNoKnownKey) {
+TEST(LocalKeyDecoderTest, DropsSequencesOfNoKnownKey) {
   ExpectKeys({
       {"paste brackets and shift-tab", {"a\x1b[200~b\x1b[201~\x1b[Zc"}, {"a", "b", "c"}},
       {"terminal reports", {"\x1b[?1;2cd\x1b[12;40Re"}, {"d", "e"}},
@@ -99,7 +99,7 @@ TEST(KeyDecoderTest, DropsSequencesOfNoKnownKey) {
   });
 }
 
-TEST(KeyDecoderTest, FindsSequencesSplitAcrossReads) {
+TEST(LocalKeyDecoderTest, FindsSequencesSplitAcrossReads) {
   ExpectKeys({
       {"byte by byte", {"\x1b", "[", "1", "5", "~"}, {Scan(63)}},
       {"ss3 in two", {"\x1bO", "P"}, {Scan(59)}},
@@ -107,7 +107,7 @@ TEST(KeyDecoderTest, FindsSequencesSplitAcrossReads) {
   });
 }
 
-TEST(KeyDecoderTest, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
+TEST(LocalKeyDecoderTest, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
   ExpectKeys({
       {"held without a pause", {"\x1b"}, {}},
       {"after a pause", {"\x1b", kPause}, {"\x1b"}},
@@ -118,7 +118,7 @@ TEST(KeyDecoderTest, MakesALoneEscapeTheEscapeKeyOnlyAfterAPause) {
   });
 }
 
-TEST(KeyDecoderTest, DropsUnfinishedSequencesAtAPauseOrABreak) {
+TEST(LocalKeyDecoderTest, DropsUnfinishedSequencesAtAPauseOrABreak) {
   ExpectKeys({
       {"cut off by a pause", {"\x1b[1", kPause, "a"}, {"a"}},
       {"ss3 cut off", {"\x1bO", kPause, "b"}, {"b"}},
@@ -126,8 +126,8 @@ TEST(KeyDecoderTest, DropsUnfinishedSequencesAtAPauseOrABreak) {
   });
 }
 
-TEST(KeyDecoderTest, ReportsHeldBytes) {
-  KeyDecoder decoder;
+TEST(LocalKeyDecoderTest, ReportsHeldBytes) {
+  LocalKeyDecoder decoder;
   EXPECT_FALSE(decoder.Pending());
   decoder.Feed("\x1b[");
   EXPECT_TRUE(decoder.Pending());
@@ -139,7 +139,7 @@ TEST(KeyDecoderTest, ReportsHeldBytes) {
   EXPECT_FALSE(decoder.Pending());
 }
 
-TEST(KeyDecoderTest, TurnsUtf8CharactersIntoCodePage437Bytes) {
+TEST(LocalKeyDecoderTest, TurnsUtf8CharactersIntoCodePage437Bytes) {
   ExpectKeys({
       {"accented letters", {"é\xC3\x87ü"}, {Byte(0x82), Byte(0x80), Byte(0x81)}},
       {"box drawing and symbols", {"═■░"}, {Byte(0xCD), Byte(0xFE), Byte(0xB0)}},
@@ -148,7 +148,7 @@ TEST(KeyDecoderTest, TurnsUtf8CharactersIntoCodePage437Bytes) {
   });
 }
 
-TEST(KeyDecoderTest, DropsCharactersThePcCannotShowAndBrokenUtf8) {
+TEST(LocalKeyDecoderTest, DropsCharactersThePcCannotShowAndBrokenUtf8) {
   ExpectKeys({
       {"euro and emoji", {"€x😀y"}, {"x", "y"}},
       {"stray continuation byte", {"\x80\xBFz"}, {"z"}},

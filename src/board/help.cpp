@@ -1,4 +1,4 @@
-#include "sysop/help.h"
+#include "board/help.h"
 
 #include "platform/files.h"
 #include "terminal/pager.h"
