@@ -196,4 +196,15 @@ std::string ReadToEnd(int fd, ErrorLocation location) {
   return bytes;
 }
 
+std::optional<std::string> ReadSystemTextFile(const std::string& name) {
+  try {
+    LineReader reader(name, ErrorLocation::kInternal, Links::kFollowed);
+    std::string text;
+    for (std::string line; reader.Next(line);) text += line + "\n";
+    return text;
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace wallnote

@@ -66,6 +66,11 @@ class LineReader {
   bool midLine_ = false;
 };
 
+// A file of the system's own (/etc/hosts, /etc/passwd), read whole as lines
+// that each end in LF, a link followed as the system's tools do. Nothing when
+// it cannot be read: a static program has no name service to fall back on.
+std::optional<std::string> ReadSystemTextFile(const std::string& name);
+
 // The whole of a regular file, read without following a symlink and without
 // blocking on a FIFO, with its modification time (seconds since 1970) when
 // asked. Nothing when it does not exist; any other failure, a symlink or a

@@ -44,16 +44,9 @@ std::optional<NetAddress> LookUpHostIn(std::string_view hostsText, std::string_v
 std::optional<NetAddress> ResolveHost(const std::string& host) {
   if (const auto address = ParseNetAddress(host)) return address;
   if (host.empty()) return std::nullopt;
-  try {
-    // Followed if it is a link: some systems make /etc/hosts one.
-    LineReader reader("/etc/hosts", ErrorLocation::kInternal, Links::kFollowed);
-    std::string text;
-    for (std::string line; reader.Next(line);) text += line + "\n";
-    return LookUpHostIn(text, host);
-  } catch (const FatalError&) {
-    // A hosts file that cannot be read names no host.
-    return std::nullopt;
-  }
+  // Some systems make /etc/hosts a link; it is followed.
+  const std::optional<std::string> text = ReadSystemTextFile("/etc/hosts");
+  return text ? LookUpHostIn(*text, host) : std::nullopt;
 }
 
 }  // namespace wallnote

@@ -1,6 +1,5 @@
 #include "shell/shell_command.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/file_modes.h"
 #include "platform/files.h"
 #include "platform/hex_text.h"
+#include "platform/passwd_file.h"
 #include "shell/hash_secret.h"
 #include "shell/shell_arguments.h"
 #include "sysop/activity_log.h"
@@ -87,7 +87,7 @@ void RequireBoardOwner() {
   const uid_t boardOwner = BoardOwner();
   if (boardOwner == ::geteuid()) return;
   std::string owner = "uid " + std::to_string(boardOwner);
-  if (const passwd* entry = ::getpwuid(boardOwner)) owner = entry->pw_name;
+  if (const std::optional<std::string> name = UserName(boardOwner)) owner = *name;
   Refuse(std::string(kAssignmentFile) + " belongs to " + owner +
          ": run this as that user, so the nodes can still write what it writes");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "history/keep_version.h"
+#include "platform/passwd_file.h"
 #include "testing/fakes.h"
 #include "visit/hashed_secret.h"
 
@@ -130,6 +131,18 @@ TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
   ASSERT_EQ(::mkdir("www", 0700), 0);
   EXPECT_EQ(Run({"--export-html", "www/page.html"}), kShellDone);
   EXPECT_TRUE(std::filesystem::exists("www/page.html"));
+}
+
+// The refusal names the owner as /etc/passwd does, read directly.
+TEST_F(ShellCommandTest, AWritingCommandsRefusalNamesTheOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give wallnote.asn to another user";
+  constexpr uid_t kNobody = 65534;
+  if (UserName(kNobody) != "nobody") GTEST_SKIP() << "this system names no user nobody";
+  ASSERT_EQ(::chown("wallnote.asn", kNobody, kNobody), 0);
+  EXPECT_EQ(Run({"--restore", "5", "1"}), kShellWrongArgument);
+  EXPECT_EQ(context->err,
+            "wallnote: wallnote.asn belongs to nobody: run this as that user, so the nodes can "
+            "still write what it writes\n");
 }
 
 TEST_F(ShellCommandTest, AFileThatCannotBeReadIsStatusTwo) {
