@@ -13,6 +13,7 @@
 #include "history/slot_index.h"
 #include "platform/atomic_file.h"
 #include "platform/failures.h"
+#include "platform/file_modes.h"
 #include "platform/files.h"
 #include "platform/unique_fd.h"
 #include "visit/slots.h"
@@ -47,12 +48,6 @@ bool RenameNoReplace(int fromDir, const std::string& from, int toDir, const std:
   return true;
 }
 
-mode_t CurrentUmask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 }  // namespace
 
 std::optional<HistoryFolder> HistoryFolder::Open(bool create) {
@@ -68,60 +63,42 @@ std::optional<HistoryFolder> HistoryFolder::OpenTrusting(bool create, uid_t trus
   if (::stat(".", &board) != 0) Fail(errno);
   const bool groupShared = (board.st_mode & S_ISGID) != 0;
   const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(kHistoryFolder, flags);
-  if (fd < 0 && errno == ENOENT) {
+  UniqueFd fd(::open(kHistoryFolder, flags));
+  if (!fd.valid() && errno == ENOENT) {
     if (!create) return std::nullopt;
     const mode_t mode = groupShared ? (S_ISGID | 0770) : 0700;
     if (::mkdir(kHistoryFolder, mode) != 0 && errno != EEXIST) Fail(errno);
-    fd = ::open(kHistoryFolder, flags);
-    if (fd < 0) Fail(errno);
+    fd.Reset(::open(kHistoryFolder, flags));
+    if (!fd.valid()) Fail(errno);
     // mkdir's mode passes through the umask; the folder's modes are set here,
     // on the folder just opened, and only when this user made it.
     struct stat made {};
-    if (::fstat(fd, &made) == 0 && made.st_uid == ::geteuid()) {
-      if (groupShared) (void)::fchown(fd, static_cast<uid_t>(-1), board.st_gid);
-      (void)::fchmod(fd, mode);
+    if (::fstat(fd.get(), &made) == 0 && made.st_uid == ::geteuid()) {
+      if (groupShared) (void)::fchown(fd.get(), static_cast<uid_t>(-1), board.st_gid);
+      (void)::fchmod(fd.get(), mode);
     }
   }
-  if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) Refuse();
-  if (fd < 0) Fail(errno);
+  if (!fd.valid() && (errno == ELOOP || errno == ENOTDIR)) Refuse();
+  if (!fd.valid()) Fail(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int err = errno;
-    ::close(fd);
-    Fail(err);
-  }
+  if (::fstat(fd.get(), &info) != 0) Fail(errno);
   // Another user's folder could hold links or files of theirs; a group's
   // folder is trusted only where the board folder itself is shared by group.
   // A reader trusts the board owner's folder as well as its own.
   const bool ours = info.st_uid == ::geteuid() || info.st_uid == trustedOwner;
   const bool groups = groupShared && info.st_gid == board.st_gid && (info.st_mode & 0070) == 0070 &&
                       (info.st_mode & 0007) == 0;
-  if (!S_ISDIR(info.st_mode) || !(ours || groups)) {
-    ::close(fd);
-    Refuse();
-  }
-  return HistoryFolder(fd, groupShared, board.st_gid);
-}
-
-HistoryFolder::~HistoryFolder() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-HistoryFolder::HistoryFolder(HistoryFolder&& other) noexcept
-    : fd_(other.fd_), groupShared_(other.groupShared_), group_(other.group_) {
-  other.fd_ = -1;
+  if (!S_ISDIR(info.st_mode) || !(ours || groups)) Refuse();
+  return HistoryFolder(std::move(fd));
 }
 
 std::vector<VersionName> HistoryFolder::Versions() const {
-  int copy = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (copy < 0) Fail(errno);
-  DIR* dir = ::fdopendir(copy);
-  if (dir == nullptr) {
-    int err = errno;
-    ::close(copy);
-    Fail(err);
-  }
+  UniqueFd copy(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!copy.valid()) Fail(errno);
+  DIR* dir = ::fdopendir(copy.get());
+  if (dir == nullptr) Fail(errno);
+  // The folder stream owns the descriptor from here, and closedir closes it.
+  copy.Release();
   std::vector<VersionName> versions;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
@@ -149,7 +126,8 @@ std::vector<VersionName> HistoryFolder::Versions(char slotId) const {
 
 std::string HistoryFolder::Read(const VersionName& version) const {
   const std::string name = FormatVersionName(version);
-  const UniqueFd fd(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const UniqueFd fd(
+      ::openat(fd_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid() && errno == ELOOP) Refuse();
   if (!fd.valid()) Fail(errno);
   struct stat info {};
@@ -159,7 +137,7 @@ std::string HistoryFolder::Read(const VersionName& version) const {
 
 std::optional<std::int64_t> HistoryFolder::SizeOf(const VersionName& version) const {
   struct stat info {};
-  if (::fstatat(fd_, FormatVersionName(version).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (::fstatat(fd_.get(), FormatVersionName(version).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(info.st_mode)) {
     return std::nullopt;
   }
@@ -205,19 +183,16 @@ HistoryFolder::Pending HistoryFolder::WriteTemporary(std::string_view prefix,
   // Held until the rename, so a clean-up of stale temporary files can tell a
   // writer at work from one that died.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) Fail(errno);
-  if (groupShared_) {
-    if (::fchown(fd, static_cast<uid_t>(-1), group_) != 0) Fail(errno);
-    if (::fchmod(fd, 0660) != 0) Fail(errno);
-  } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
-    Fail(errno);
-  }
+  // The board folder's rule, as for the board's own files: it is written
+  // there and only renamed into history/.
+  SetCreationModes(fd, pending.name_, FileAccess::kShared, kHere);
   if (!WriteAll(fd, bytes) || (sync && ::fsync(fd) != 0)) Fail(errno);
   return pending;
 }
 
 VersionName HistoryFolder::Place(Pending& pending, VersionName version) {
   for (int attempt = 0;; ++attempt) {
-    if (RenameNoReplace(AT_FDCWD, pending.name_, fd_, FormatVersionName(version))) break;
+    if (RenameNoReplace(AT_FDCWD, pending.name_, fd_.get(), FormatVersionName(version))) break;
     if (errno != EEXIST || attempt >= kNameAttempts) Fail(errno);
     ++version.number;
   }
@@ -226,7 +201,7 @@ VersionName HistoryFolder::Place(Pending& pending, VersionName version) {
 }
 
 std::optional<std::string> HistoryFolder::ReadIndex(char slotId) const {
-  const UniqueFd fd(::openat(fd_, SlotIndexFileName(slotId).c_str(),
+  const UniqueFd fd(::openat(fd_.get(), SlotIndexFileName(slotId).c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   struct stat info {};
@@ -242,7 +217,7 @@ std::optional<std::string> HistoryFolder::ReadLastIndexLine(char slotId) const {
   // Lines are short: the end of the file holds the last one, and the whole
   // file is read only when a line is longer than that.
   constexpr off_t kEnd = 512;
-  const UniqueFd fd(::openat(fd_, SlotIndexFileName(slotId).c_str(),
+  const UniqueFd fd(::openat(fd_.get(), SlotIndexFileName(slotId).c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   struct stat info {};
@@ -269,20 +244,22 @@ void HistoryFolder::WriteIndex(char slotId, std::string_view bytes) {
   // A cache of what the version files say, rebuilt from them whenever it
   // does not match them: it needs no sync of its own.
   Pending pending = WriteTemporary(kIndexTemporary, bytes, false);
-  if (::renameat(AT_FDCWD, pending.name_.c_str(), fd_, SlotIndexFileName(slotId).c_str()) != 0) {
+  if (::renameat(AT_FDCWD, pending.name_.c_str(), fd_.get(), SlotIndexFileName(slotId).c_str()) !=
+      0) {
     Fail(errno);
   }
   pending.Placed();
 }
 
-void HistoryFolder::Sync() { ::fsync(fd_); }
+void HistoryFolder::Sync() { ::fsync(fd_.get()); }
 
 void RemoveLeftoverVersionFiles(const HistoryFolder& /*folder*/) {
   RemoveLeftoverTemporaries(kHistoryFolder, kOldTemporaryPrefix);
 }
 
 void HistoryFolder::Remove(const VersionName& version) {
-  if (::unlinkat(fd_, FormatVersionName(version).c_str(), 0) != 0 && errno != ENOENT) Fail(errno);
+  if (::unlinkat(fd_.get(), FormatVersionName(version).c_str(), 0) != 0 && errno != ENOENT)
+    Fail(errno);
 }
 
 }  // namespace wallnote

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "history/version_name.h"
@@ -31,8 +32,7 @@ class HistoryFolder {
   // nothing is returned when it is missing.
   static std::optional<HistoryFolder> OpenToRead(uid_t boardOwner);
 
-  ~HistoryFolder();
-  HistoryFolder(HistoryFolder&& other) noexcept;
+  HistoryFolder(HistoryFolder&& other) noexcept = default;
   HistoryFolder& operator=(HistoryFolder&&) = delete;
   HistoryFolder(const HistoryFolder&) = delete;
   HistoryFolder& operator=(const HistoryFolder&) = delete;
@@ -94,13 +94,10 @@ class HistoryFolder {
  private:
   Pending WriteTemporary(std::string_view prefix, std::string_view bytes, bool sync);
 
-  HistoryFolder(int fd, bool groupShared, gid_t group)
-      : fd_(fd), groupShared_(groupShared), group_(group) {}
+  explicit HistoryFolder(UniqueFd fd) : fd_(std::move(fd)) {}
   static std::optional<HistoryFolder> OpenTrusting(bool create, uid_t trustedOwner);
 
-  int fd_ = -1;
-  bool groupShared_ = false;
-  gid_t group_ = 0;
+  UniqueFd fd_;
 };
 
 // The folder's name inside the board folder.
