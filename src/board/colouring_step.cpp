@@ -1,6 +1,7 @@
 #include "board/colouring_step.h"
 
 #include "board/colour_filters.h"
+#include "platform/failures.h"
 #include "terminal/key_choice.h"
 #include "terminal/terminal.h"
 
@@ -42,7 +43,7 @@ Colouring ChooseColouring(Terminal& terminal, const FilterTable& table,
         terminal.SendLine("");
         continue;
       case '.':
-        return Colouring{"|15", false};
+        return Colouring{std::string(kUncolouredPrefix), false};
       case '$':
         return Colouring{ChooseSolidColour(terminal), false};
       case '*':
@@ -52,6 +53,20 @@ Colouring ChooseColouring(Terminal& terminal, const FilterTable& table,
         ApplyFilter(table.filters[letters.find(key)], lines);
         return Colouring{};
     }
+  }
+}
+
+Colouring ChooseColouringForSave(Terminal& terminal, const FilterTable& table,
+                                 std::vector<std::string>& lines, bool withRandom,
+                                 const std::function<void()>& saveUncoloured) {
+  try {
+    return ChooseColouring(terminal, table, lines, withRandom);
+  } catch (const HangUp&) {
+    saveUncoloured();
+    throw;
+  } catch (const LimitReached&) {
+    saveUncoloured();
+    throw;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/filter_table.h"
@@ -8,6 +10,10 @@
 namespace wallnote {
 
 class Terminal;
+
+// The prefix of every stored line of a message left uncoloured: the "."
+// choice.
+inline constexpr std::string_view kUncolouredPrefix = "|15";
 
 // What the colouring step decided: the text to put in front of every stored
 // line, and whether the caller asked for a random filter per message.
@@ -24,6 +30,16 @@ struct Colouring {
 // in place; "*" colours nothing and sets randomize. Other keys ring the bell.
 Colouring ChooseColouring(Terminal& terminal, const FilterTable& table,
                           std::vector<std::string>& lines, bool withRandom);
+
+// ChooseColouring for a message the caller has already agreed to save. When
+// the caller hangs up or a limit is reached while the question waits, the
+// lines are still as typed: saveUncoloured writes them as the "." choice
+// would, and the hang-up or the limit then goes on ending the visit. This is
+// the one place that catches HangUp and LimitReached, and it always
+// rethrows them.
+Colouring ChooseColouringForSave(Terminal& terminal, const FilterTable& table,
+                                 std::vector<std::string>& lines, bool withRandom,
+                                 const std::function<void()>& saveUncoloured);
 
 // Shows "Solid", the letters A to O each in its own colour and "Which color
 // to use? (A-O) ", waits for one of those letters and echoes "Color X".

@@ -104,7 +104,9 @@ void RefuseAfterEditing(Door& door, int slot) {
 }
 
 // Shows the hints and the ruler, then reads lines into door.messageLines
-// until an empty line or maxLines of them.
+// until an empty line or maxLines of them. What the caller sends ahead while
+// a line is typed (a pasted text of several lines) is the next lines' text:
+// only the first line drops type-ahead.
 void CollectLines(Door& door) {
   Terminal& t = door.terminal;
   const int maxLines = door.config.maxLines;
@@ -139,38 +141,51 @@ void CollectLines(Door& door) {
     t.SetColor(13, 0);
     t.SendText(":");
     t.SetColor(15, 0);
-    std::string line = t.InputLine(kMaxLineLength, InputMode::kPlain);
+    const TypeAhead typeAhead = door.messageLines.empty() ? TypeAhead::kDrop : TypeAhead::kKeep;
+    std::string line = t.InputLine(kMaxLineLength, InputMode::kPlain, typeAhead);
     if (line.empty()) return;
     door.messageLines.push_back(std::move(line));
   }
 }
 
-void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
-  Terminal& t = door.terminal;
-  const int slot = SlotNumber(slotId);
-  // Logged before the colouring and the write, so a write that fails is
-  // still on record.
-  WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
-  const Colouring colouring = ChooseColouring(t, door.filters, door.messageLines, false);
-  t.SendLine("");
-  t.SetColor(10, 0);
-  t.SendText(std::string("Saving Message ") + slotId + "... ");
+// Writes the slot's message file with the lines as coloured, under the board
+// lock and only if the edit right, read again there, still allows it; the
+// EDITED line is logged once the file is written. True when it was.
+bool WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
+                     const std::string& linePrefix, BoardLock::Output output) {
   {
     // The right is checked a last time under the lock, so it cannot change
     // between the check and the write.
-    BoardLock lock(door, ErrorLocation::kMessageWrite);
-    if (!StillMayEdit(door, slot, typedPassword)) {
-      RefuseAfterEditing(door, slot);
-      return;
-    }
-    WriteMessageFile(
-        door,
-        MessageRecord{slotId, door.caller.callerName, door.messageLines, colouring.linePrefix},
-        MessageForm::kEdited, VersionKind::kEdit);
+    BoardLock lock(door, ErrorLocation::kMessageWrite, output);
+    if (!StillMayEdit(door, SlotNumber(slotId), typedPassword)) return false;
+    WriteMessageFile(door,
+                     MessageRecord{slotId, door.caller.callerName, door.messageLines, linePrefix},
+                     MessageForm::kEdited, VersionKind::kEdit);
+    WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
   }
-  t.SendLine("Saved!");
   // Out of the lock: the other nodes' saves never wait for the page.
   RefreshBoardPage(door.pagePath, door.clock);
+  return true;
+}
+
+void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
+  Terminal& t = door.terminal;
+  // The caller has said Yes: a visit that ends at the colour question keeps
+  // the text, and sends nothing more.
+  const Colouring colouring =
+      ChooseColouringForSave(t, door.filters, door.messageLines, false, [&] {
+        WriteEditedSlot(door, slotId, typedPassword, std::string(kUncolouredPrefix),
+                        BoardLock::Output::kLeaveQueued);
+      });
+  t.SendLine("");
+  t.SetColor(10, 0);
+  t.SendText(std::string("Saving Message ") + slotId + "... ");
+  if (!WriteEditedSlot(door, slotId, typedPassword, colouring.linePrefix,
+                       BoardLock::Output::kFlushFirst)) {
+    RefuseAfterEditing(door, SlotNumber(slotId));
+    return;
+  }
+  t.SendLine("Saved!");
 }
 
 }  // namespace

@@ -189,13 +189,95 @@ TEST_F(EditMessageTest, ColouringChoiceDecidesTheStoredLines) {
   }
 }
 
-TEST_F(EditMessageTest, TheEditIsLoggedBeforeTheColourChoice) {
-  MakeDoor();
-  door->filters.filters = {ColourFilter{"FIRE", {"04"}}};
-  devices.keys.Type("z").Caller("hello\r").Caller("\r").Type("Y");
-  EXPECT_THROW(EditMessage(*door), HangUp);
-  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "***** EDITED: MESSAGE Z\r\n");
-  EXPECT_EQ(ReadFileBytes("wallnote.anZ"), kOldFile);
+// After "Save? Yes" the text is the caller's: a hang-up or a limit at the
+// colour question (or at the solid colour's question after it) saves it
+// uncoloured, sends nothing more, logs the edit, and still ends the visit.
+// For a slot and for the sysop's global edit.
+TEST_F(EditMessageTest, AVisitThatEndsAtTheColourQuestionKeepsTheText) {
+  struct Case {
+    const char* name;
+    bool global;
+    std::optional<Limit> limit;
+    const char* colourKeys;
+  };
+  // The limits come last: the fixture's terminal keeps them.
+  const Case cases[] = {
+      {"hang-up", false, std::nullopt, ""},
+      {"hang-up at the solid colour", false, std::nullopt, "$"},
+      {"global hang-up", true, std::nullopt, ""},
+      {"inactivity limit", false, Limit::kInactivity, ""},
+      {"global time limit after the filter list", true, Limit::kTime, "!"},
+  };
+  for (const Case& c : cases) {
+    for (char id : kSlotIds) WriteFileBytes(MessageFileName(id), kOldFile);
+    std::filesystem::remove("wallnote.log");
+    caller.securityLevel = c.global ? 100 : 10;
+    MakeDoor();
+    door->filters.filters = {ColourFilter{"FIRE", {"04"}}};
+    devices.keys.Type(c.global ? "!" : "z").Caller("hello\r").Caller("\r").Type("Y");
+    devices.keys.Type(c.colourKeys);
+    if (c.limit) {
+      const bool inactivity = *c.limit == Limit::kInactivity;
+      devices.terminal.LimitWaits(devices.clock, WaitLimits(inactivity ? 1 : 0, inactivity ? 0 : 1,
+                                                            devices.clock.SteadyMs()));
+      devices.keys.Idle(devices.clock, kMinute);
+    }
+    Sent();
+    try {
+      EditMessage(*door);
+      ADD_FAILURE() << c.name << ": the visit went on";
+    } catch (const HangUp&) {
+      EXPECT_FALSE(c.limit) << c.name;
+    } catch (const LimitReached& reached) {
+      EXPECT_EQ(reached.limit(), c.limit) << c.name;
+    }
+    const std::string after = Sent();
+    EXPECT_TRUE(after.ends_with(Ansi(13, 0)) || after.ends_with(Ansi(13, 0) + "\a"))
+        << c.name << ": nothing after the question but its bell: " << after;
+    for (char id : kSlotIds) {
+      const bool kept = c.global || id == 'Z';
+      EXPECT_EQ(ReadFileBytes(MessageFileName(id)),
+                kept ? StoredMessage(id, "JOHN SMITH", "|15hello|16\r\n") : kOldFile)
+          << c.name << " " << id;
+    }
+    EXPECT_EQ(ReadFileBytes("wallnote.log"),
+              kFixedStamp + (c.global ? "***** EDITED: MESSAGES GLOBALLY\r\n"
+                                      : "***** EDITED: MESSAGE Z\r\n"))
+        << c.name;
+  }
+}
+
+// A pasted message arrives at once: every line is kept, up to maxLines; a
+// pasted empty line ends the message and what follows it is dropped at the
+// save question.
+TEST_F(EditMessageTest, PastedLinesAreAllKept) {
+  struct Case {
+    const char* name;
+    int maxLines;
+    std::string paste;
+    std::string typed;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"three lines and Enter", 10, "one\rtwo\nthree\r\n\r",
+       Typed("one") + Typed("two") + Typed("three") + Typed(""),
+       "one|16\r\ntwo|16\r\nthree|16\r\n"},
+      {"beyond the line limit", 2, "one\rtwo\rthree\rN", Typed("one") + Typed("two"),
+       "one|16\r\ntwo|16\r\n"},
+      {"an empty line ends it", 10, "one\r\rtwo\rN", Typed("one") + Typed(""), "one|16\r\n"},
+  };
+  for (const Case& c : cases) {
+    config.maxLines = c.maxLines;
+    MakeDoor();
+    devices.keys.Type("7").Caller(c.paste).Type("y");
+    EditMessage(*door);
+    EXPECT_EQ(Sent(), kCaller + "Edit Message 7\r\n" +
+                          Editor(std::to_string(c.maxLines), c.maxLines == 10 ? 13 : 14) + c.typed +
+                          kSaveQuestion + "Yes\r\n\r\n" + "\r\n" + Ansi(10, 0) +
+                          "Saving Message 7... Saved!\r\n")
+        << c.name;
+    EXPECT_EQ(ReadFileBytes("wallnote.an7"), StoredMessage('7', "JOHN SMITH", c.body)) << c.name;
+  }
 }
 
 TEST_F(EditMessageTest, NoAtTheSaveQuestionKeepsTheOldMessage) {
@@ -280,11 +362,10 @@ TEST_F(EditMessageTest, ARightChangedMeanwhileIsCheckedAtTheSaveQuestionAndUnder
     EXPECT_EQ(ReadFileBytes("wallnote.an5"),
               saved ? StoredMessage('5', "JOHN SMITH", "|15new|16\r\n") : kOldFile)
         << c.entry << " to " << c.changed;
-    // Refused at the save question: nothing logged. Refused under the lock
-    // (the colouring step came between): the EDITED line stays.
-    EXPECT_EQ(ReadFileBytes("wallnote.log"), c.whileColouring
-                                                 ? kFixedStamp + "***** EDITED: MESSAGE 5\r\n"
-                                                 : "<missing wallnote.log>")
+    // The EDITED line stands only for a file written: a refusal at the save
+    // question or under the lock logs nothing.
+    EXPECT_EQ(ReadFileBytes("wallnote.log"),
+              saved ? kFixedStamp + "***** EDITED: MESSAGE 5\r\n" : "<missing wallnote.log>")
         << c.entry << " to " << c.changed;
   }
 }

@@ -25,6 +25,7 @@ const ColourFilter& DrawFilter(Random& random, const FilterTable& table) {
 }
 
 // Every slot written with the text, in the colouring chosen; under the board lock.
+// The one log line of a global edit is written once every slot is.
 void WriteAllSlots(Door& door, const std::vector<std::string>& lines,
                    const std::vector<std::string>& coloured, const Colouring& colouring) {
   MessageRecord message{'0', door.caller.callerName, {}, colouring.linePrefix};
@@ -40,17 +41,20 @@ void WriteAllSlots(Door& door, const std::vector<std::string>& lines,
     }
     WriteMessageFile(door, message, MessageForm::kEdited, VersionKind::kGlobal);
   }
+  WriteLog(door.clock, "***** EDITED: MESSAGES GLOBALLY");
 }
 
 }  // namespace
 
 void GlobalSave(Door& door, const std::vector<std::string>& lines) {
   Terminal& t = door.terminal;
-  // The one log line of a global edit, however often the list is viewed.
-  WriteLog(door.clock, "***** EDITED: MESSAGES GLOBALLY");
-
   std::vector<std::string> coloured = lines;
-  const Colouring colouring = ChooseColouring(t, door.filters, coloured, true);
+  // The sysop has said Yes: a visit that ends at the colour question keeps
+  // the text in every slot, and sends nothing more.
+  const Colouring colouring = ChooseColouringForSave(t, door.filters, coloured, true, [&] {
+    BoardLock lock(door, ErrorLocation::kMessageWrite, BoardLock::Output::kLeaveQueued);
+    WriteAllSlots(door, lines, lines, Colouring{std::string(kUncolouredPrefix), false});
+  });
   if (colouring.randomize) t.SendLine("Random");
   t.SendLine("");
   t.SetColor(10, 0);

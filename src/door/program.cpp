@@ -90,10 +90,12 @@ std::unique_ptr<Console> MakeConsole(const DeviceChoice& choice, bool keyboard, 
 
 // Runs body on the chosen devices and turns every way out into an exit status
 // (body returns the status of its orderly end). This is where FatalError and
-// HangUp are caught (LimitReached has its catcher where the visit ends,
-// CommandFailure inside the shell commands): the devices are still alive
-// here, so the handler can speak to the caller, and their destructors restore
-// the terminal and the line as the scope ends. A hang-up in a visit whose caller
+// HangUp are caught to end the run (LimitReached has its catcher where the
+// visit ends, CommandFailure inside the shell commands; the colour question
+// after "Save? Yes" catches a hang-up or a limit only to save the text, and
+// rethrows it): the devices are still alive here, so the handler can speak
+// to the caller, and their destructors restore the terminal and the line as
+// the scope ends. A hang-up in a visit whose caller
 // is known (visitor) is logged.
 template <typename Body>
 int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor, Body body) {

@@ -70,7 +70,8 @@ class FatalError : public std::runtime_error {
 [[noreturn]] void ThrowErrno(ErrorLocation location);
 
 // The caller has gone (end of file, an error or a hang-up on the line, or a
-// signal from the BBS). Caught only at the entry point.
+// signal from the BBS). Caught only at the entry point, and at the colour
+// question after "Save? Yes", which saves the caller's text and rethrows.
 class HangUp : public std::runtime_error {
  public:
   HangUp() : std::runtime_error("caller hung up") {}
@@ -83,7 +84,9 @@ enum class Limit {
 };
 
 // A wait for a key reached a limit: the visit ends the orderly way. Caught
-// only where the visit is run, which says why and leaves the door.
+// only where the visit is run, which says why and leaves the door, and at the
+// colour question after "Save? Yes", which saves the caller's text and
+// rethrows.
 class LimitReached : public std::runtime_error {
  public:
   explicit LimitReached(Limit limit) : std::runtime_error("limit reached"), limit_(limit) {}

@@ -228,12 +228,12 @@ std::string Terminal::GetKey() {
   return NextKey();
 }
 
-std::string Terminal::InputLine(int maxLen, InputMode mode) {
+std::string Terminal::InputLine(int maxLen, InputMode mode, TypeAhead typeAhead) {
   std::string result;
   // Type-ahead is dropped once, when the line starts. Characters that arrive
   // while the line is being typed (a telnet client or a paste sends several at
   // once) all belong to the line and are kept.
-  DropTypeAhead();
+  if (typeAhead == TypeAhead::kDrop) DropTypeAhead();
   for (;;) {
     Flush();
     std::string key = NextKey();

@@ -19,6 +19,11 @@ namespace wallnote {
 
 enum class InputMode { kPlain = 1, kDigits = 2, kMasked = 3 };
 
+// What InputLine does with what the caller sent before the line began: drop
+// it, as every prompt does, or keep it as the start of the line (the next
+// line of a message, where what came ahead is the caller's pasted text).
+enum class TypeAhead { kDrop, kKeep };
+
 // The centring count: how many blanks put a text of n bytes in the middle of
 // 80 columns (none for 79 or more).
 int CenteringCount(std::size_t n);
@@ -79,8 +84,8 @@ class Terminal {
   // Reads one edited line, ended by CR. Modes: plain and masked limit the
   // length to maxLen; digits limits the typed number's value to maxLen. BS
   // and DEL erase. Every refused key (a key without a character too) rings
-  // the bell.
-  std::string InputLine(int maxLen, InputMode mode);
+  // the bell. Type-ahead is dropped first unless typeAhead keeps it.
+  std::string InputLine(int maxLen, InputMode mode, TypeAhead typeAhead = TypeAhead::kDrop);
   // Waits for a key whose upper-case form is in allowed and returns that
   // upper-case byte; every other key rings the bell. Echoes nothing.
   char WaitForChoice(std::string_view allowed);

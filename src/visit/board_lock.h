@@ -13,10 +13,14 @@ struct Door;
 // assignment save, a log reset) runs under it, and only that: it is never
 // held while a key is awaited, so a node waits only for another node's
 // write. A lock not had within door.boardLockWait is the fatal path/file
-// access error at location, the place of the write.
+// access error at location, the place of the write. What is queued for the
+// caller and the local screen is written out first, unless the lock is taken
+// for a visit that is ending (the caller has gone, or a limit was reached):
+// then nothing more is sent from here.
 class BoardLock {
  public:
-  BoardLock(const Door& door, ErrorLocation location);
+  enum class Output { kFlushFirst, kLeaveQueued };
+  BoardLock(const Door& door, ErrorLocation location, Output output = Output::kFlushFirst);
 
  private:
   FileLock lock_;

@@ -125,9 +125,9 @@ TEST(RacesTest, ARightTakenAwayAfterLogonIsCheckedWhenItMatters) {
     EXPECT_EQ(shown.find("Saved!"), std::string::npos) << shown;
     EXPECT_EQ(QuitVisit(jane), 0);
     EXPECT_EQ(ReadFileBytes("wallnote.an7"), oldMessage);
-    // Only a refusal under the lock, after the colouring, follows the log line.
-    EXPECT_EQ(CountLines(ReadFileBytes("wallnote.log"), "***** EDITED: MESSAGE 7"),
-              stage == Stage::kAtFilterPrompt ? 1 : 0);
+    // The EDITED line stands for a file written: no refusal, under the lock
+    // or before it, leaves one.
+    EXPECT_EQ(CountLines(ReadFileBytes("wallnote.log"), "***** EDITED: MESSAGE 7"), 0);
   }
 }
 
