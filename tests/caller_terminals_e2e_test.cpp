@@ -338,5 +338,52 @@ TEST(CallerTerminalsE2eTest, AutoCharsetFindsEachCallersTerminal) {
   }
 }
 
+// A message pasted into the editor arrives in one piece: on a socket and on
+// a pty every line of it is stored.
+TEST(CallerTerminalsE2eTest, APastedMessageIsStoredWhole) {
+  for (const CallerLine line : {CallerLine::kTcpSocket, CallerLine::kStdioPty}) {
+    ScopedTempDir dir;
+    WriteBoard(10);
+    DoorProcess door(line, {"DORINFO1.DEF"});
+    StartEditingMessage1(door);
+    door.Send("one\rtwo\rthree\r\r");
+    door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+    door.Send("\r");
+    EXPECT_TRUE(door.ReadUntil(MainPrompt(false)).ends_with("Saved!\r\n" + MainPrompt(false)));
+    door.Send("q");
+    door.ReadToEnd();
+    EXPECT_EQ(door.Wait(), 0);
+    EXPECT_NE(ReadFileBytes("wallnote.an1").find("\r\none|16\r\ntwo|16\r\nthree|16\r\n"),
+              std::string::npos)
+        << ReadFileBytes("wallnote.an1");
+  }
+}
+
+// A caller who hangs up at the colour question after "Save? Yes" keeps the
+// message, and the log says what happened: the edit, then the hang-up.
+TEST(CallerTerminalsE2eTest, AHangUpAtTheColourQuestionKeepsTheMessage) {
+  for (const CallerLine line : {CallerLine::kTcpSocket, CallerLine::kStdioPty}) {
+    ScopedTempDir dir;
+    WriteBoard(10);
+    WriteFileBytes("wallnote.col", "Rainbow,12,14\r\n");
+    DoorProcess door(line, {"DORINFO1.DEF"});
+    StartEditingMessage1(door);
+    door.Send("kept\r");
+    door.ReadUntil(kLinePrompt);
+    door.Send("\r");
+    door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
+    door.Send("\r");
+    door.ReadUntil("View Filters? " + A(13));
+    door.HangUp();
+    EXPECT_EQ(door.Wait(), 3);
+    EXPECT_NE(ReadFileBytes("wallnote.an1").find("\r\n|15kept|16\r\n"), std::string::npos)
+        << ReadFileBytes("wallnote.an1");
+    const std::vector<std::string> log = CrLfLines(ReadFileBytes("wallnote.log"));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(LogText(log[log.size() - 2]), "***** EDITED: MESSAGE 1");
+    EXPECT_EQ(LogText(log.back()), "**** HUNG UP: John Smith");
+  }
+}
+
 }  // namespace
 }  // namespace wallnote

@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "devices/farewell_drain.h"
 #include "devices/signals.h"
 #include "platform/failures.h"
 
@@ -47,6 +48,7 @@ void CallerStream::Attach(FdView inFd, FdView outFd) {
   inFd_ = inFd;
   out_.Open(outFd);
   gone_ = false;
+  wrote_ = false;
 }
 
 void CallerStream::Detach() {
@@ -160,8 +162,12 @@ void CallerStream::Flush() {
   struct DropWritten {
     std::string& queue;
     std::size_t& written;
-    ~DropWritten() { queue.erase(0, std::min(written, queue.size())); }
-  } dropWritten{queue_, written};
+    bool& wrote;
+    ~DropWritten() {
+      queue.erase(0, std::min(written, queue.size()));
+      if (written > 0) wrote = true;
+    }
+  } dropWritten{queue_, written, wrote_};
 
   if (waits_ != nullptr && waits_->LastWords()) {
     if (!StopRequested()) {
@@ -184,8 +190,15 @@ void CallerStream::FlushBestEffort() noexcept {
     BestEffortFlush policy;
     std::size_t written = 0;
     WriteOut(out_, queue_, written, policy);
+    if (written > 0) wrote_ = true;
   }
   queue_.clear();
+}
+
+void CallerStream::LetFarSideRead() noexcept {
+  if (!wrote_ || gone_ || StopRequested()) return;
+  wrote_ = false;
+  wallnote::LetFarSideRead(inFd_, out_.fd());
 }
 
 bool CallerStream::DataWaiting() {

@@ -58,6 +58,10 @@ class CallerStream {
   // Writes what it can of the queue without ever throwing or waiting long:
   // for the way out, when nothing can be done about a stuck line.
   void FlushBestEffort() noexcept;
+  // For the way out of a visit whose bytes reached the line: lets the far
+  // side read them (LetFarSideRead), once. Not after a hang-up or a stop
+  // signal, where nobody is left to read.
+  void LetFarSideRead() noexcept;
 
   // True when a received byte is buffered, or when one read that does not
   // wait brought one (a read may bring only telnet commands).
@@ -119,6 +123,9 @@ class CallerStream {
   NonBlockingWriter out_;
   OutputWaits* waits_ = nullptr;
   bool gone_ = false;
+  // Bytes have been written to the line; the far side has not yet been let
+  // read them on the way out.
+  bool wrote_ = false;
   std::unique_ptr<LineCodec> codec_ = std::make_unique<RawCodec>();
   LineCharset charset_;
   // What the charset made of the door's bytes, or the codec of the line's,

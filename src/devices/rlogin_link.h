@@ -21,7 +21,10 @@ class RloginLink final : public StreamLink {
   ~RloginLink() override { ClosePort(); }
 
   void OpenPort(int port, int irq, int dataBits, int parity, std::int32_t baud, int flow) override;
-  void ClosePort() override { stream().FlushBestEffort(); }
+  void ClosePort() override {
+    stream().FlushBestEffort();
+    stream().LetFarSideRead();
+  }
 
  private:
   bool opened_ = false;

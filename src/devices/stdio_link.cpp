@@ -27,6 +27,7 @@ void StdioLink::OpenPort(int, int, int, int, std::int32_t, int) {
 
 void StdioLink::ClosePort() {
   stream().FlushBestEffort();
+  stream().LetFarSideRead();
   saved_.Restore();
 }
 

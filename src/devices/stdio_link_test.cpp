@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 
@@ -257,11 +258,20 @@ class StdioLinkOnSocketTest : public ::testing::Test {
  protected:
   StdioLinkOnSocketTest() {
     signal(SIGPIPE, SIG_IGN);
+    Connect();
+  }
+  ~StdioLinkOnSocketTest() override { Disconnect(); }
+  // A fresh connection: a link that wrote shuts its sending side down when
+  // it closes.
+  void Connect() {
+    Disconnect();
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0) throw std::runtime_error("socketpair");
   }
-  ~StdioLinkOnSocketTest() override {
-    close(fds_[0]);
-    close(fds_[1]);
+  void Disconnect() {
+    for (int& fd : fds_) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
   }
   int door() const { return fds_[0]; }
   int client() const { return fds_[1]; }
@@ -275,6 +285,32 @@ class StdioLinkOnSocketTest : public ::testing::Test {
   int fds_[2] = {-1, -1};
 };
 
+// On the way out the door shuts its sending side down, so the client sees
+// the end right after the farewell, and reads what the client sent last, so
+// that closing the connection does not reset it; a visit that never wrote
+// to the line leaves the socket as it is.
+TEST_F(StdioLinkOnSocketTest, ClosingLetsTheClientReadTheFarewellToTheEnd) {
+  for (const bool wrote : {true, false}) {
+    Connect();
+    StdioLink link(door(), door(), LineSettings{false, false, true});
+    link.OpenPort(1, 0, 8, 0, 38400, 3);
+    WriteOrThrow(client(), "typed late");
+    if (wrote) link.SendString("Now returning you...\r\n");
+    link.ClosePort();
+    int unread = -1;
+    ASSERT_EQ(ioctl(door(), FIONREAD, &unread), 0);
+    EXPECT_EQ(unread, wrote ? 0 : 10) << wrote;
+    std::string received;
+    char buffer[64];
+    ssize_t n = 0;
+    while ((n = recv(client(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(received, wrote ? "Now returning you...\r\n" : "") << wrote;
+    EXPECT_EQ(n, wrote ? 0 : -1) << "the end is seen while the door still holds the socket";
+  }
+}
+
 TEST_F(StdioLinkOnSocketTest, OffersEchoAndSgaOnlyWhenItSpeaksTelnetAndReadsKeys) {
   struct Case {
     const char* name;
@@ -287,6 +323,7 @@ TEST_F(StdioLinkOnSocketTest, OffersEchoAndSgaOnlyWhenItSpeaksTelnetAndReadsKeys
       {"WALLNOTE_TELNET=0", {false, false, true}, "Hi\xff\r\n"},
   };
   for (const Case& c : cases) {
+    Connect();
     StdioLink link(door(), door(), c.settings);
     link.OpenPort(1, 0, 8, 0, 38400, 3);
     link.SendString("Hi\xff\r\n");

@@ -10,7 +10,8 @@ namespace wallnote {
 
 // The longest the door's last words (the farewell, the fatal error handler's
 // message) wait for the caller's line to take a byte: a line that takes
-// nothing is not waited for on the way out.
+// nothing is not waited for on the way out. Also the far side's time to read
+// those last bytes before the door goes.
 inline constexpr std::chrono::milliseconds kFarewellBound{150};
 
 // When a wait for a key rings the warning bell or gives up. Two limits: the

@@ -7,7 +7,10 @@
 #    (80x25), typed at with send-keys and read with capture-pane: the title,
 #    the menu with its rule, reading a message, editing one with Backspace,
 #    quitting. tmux keeps only UTF-8 on its screen, so the door speaks UTF-8
-#    to this caller (WALLNOTE_CHARSET=utf-8).
+#    to this caller (WALLNOTE_CHARSET=utf-8). Then fifty quits with telnetd
+#    and the door pinned to one CPU (taskset), each showing the farewell; and
+#    nc, plink -raw and plink -telnet on a socket through wallnote-direct,
+#    each writing and saving a two-line message.
 # 2. The sysop's local visit inside tmux: the UTF-8 box-drawing rule on the
 #    screen and the terminal's stty settings the same before and after.
 #
@@ -53,6 +56,21 @@ at_end() {
   fail "the screen never ended in \"$1\""
 }
 menu_prompt='for Commands\) -=\]\*$'
+# Ends the editor's line with Enter, waits for the next line's prompt.
+end_line() {
+  keys Enter
+  at_end '^:$'
+}
+# Ends the message with an empty line, saves it and takes no colour.
+save_message() {
+  keys Enter
+  see "Save Your Message?"
+  keys Enter
+  see "View Filters?"
+  keys . "$@"
+  see "Saved!"
+  at_end "$menu_prompt"
+}
 rule=$(printf '═%.0s' $(seq 33))
 
 board=$work/board
@@ -71,17 +89,21 @@ cat >"$work/door-login" <<EOF
 WALLNOTE_CHARSET=utf-8 exec "$build/wallnote-door" "$work/node1/DORINFO1.DEF" "$board"
 EOF
 chmod +x "$work/door-login"
-# Port 0: the system picks a free port, and socat says which.
+# Port 0: the system picks a free port, and socat says which in its log.
+listening_port() {
+  local found=
+  for ((i = 0; i < 250; i++)); do
+    found=$(sed -n 's/.*listening on .*:\([0-9][0-9]*\)$/\1/p' "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    sleep 0.02
+  done
+  [ -n "$found" ] || fail "socat did not say its port: $(cat "$1")"
+  printf '%s' "$found"
+}
 socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr \
   EXEC:"$telnetd -h -E $work/door-login",nofork 2>"$work/socat.log" &
 socat_pid=$!
-port=
-for ((i = 0; i < 250; i++)); do
-  port=$(sed -n 's/.*listening on .*:\([0-9][0-9]*\)$/\1/p' "$work/socat.log" 2>/dev/null | head -1 || true)
-  [ -n "$port" ] && break
-  sleep 0.02
-done
-[ -n "$port" ] || fail "socat did not say its port: $(cat "$work/socat.log")"
+port=$(listening_port "$work/socat.log")
 
 tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "telnet 127.0.0.1 $port; sleep 30"
 see "Wallnote 1.0r"
@@ -106,15 +128,8 @@ at_end '^:$'
 keys -l "Hellx"
 keys BSpace
 keys -l "o from tmux"
-keys Enter
-at_end '^:$'
-keys Enter
-see "Save Your Message?"
-keys Enter
-see "View Filters?"
-keys .
-see "Saved!"
-at_end "$menu_prompt"
+end_line
+save_message
 grep -q 'Hello from tmux' "$board/wallnote.an5" || fail "message 5 does not hold the corrected line"
 if grep -q 'Hellx' "$board/wallnote.an5"; then fail "Backspace did not erase the slip"; fi
 
@@ -124,9 +139,9 @@ keys 5
 see "Hello from tmux"
 at_end "$menu_prompt"
 keys q
-# telnetd ends the connection as soon as the door has ended and may drop the
-# door's last bytes still in the pseudo-terminal, so the farewell is not
-# always on the screen: the connection's end and the log's EXITED line are.
+# telnetd ends the connection as soon as the door has ended, without reading
+# what is still in the pseudo-terminal; the door gives it the time to.
+see "Now returning you to The Lakeside BBS..."
 see "Connection closed by foreign host."
 for ((i = 0; i < 250; i++)); do
   grep -q 'EXITED: John Smith' "$board/wallnote.log" && break
@@ -138,7 +153,73 @@ tmux -S "$tmux_socket" kill-server 2>/dev/null || true
 wait "$socat_pid" 2>/dev/null || true
 socat_pid=
 
+# --- 1b. Fifty quits behind telnetd, with telnetd and the door pinned to one
+# CPU, where telnetd ends the connection right after the door: the farewell
+# reaches the caller every time.
+socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork \
+  EXEC:"taskset -c 0 $telnetd -h -E $work/door-login" 2>"$work/socat-quits.log" &
+socat_pid=$!
+port=$(listening_port "$work/socat-quits.log")
+lost=0
+for ((visit = 1; visit <= 50; visit++)); do
+  # A tmux server of its own for each visit: one that is still going away
+  # takes no new session.
+  tmux_socket=$work/tmux-quit-$visit
+  tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "telnet 127.0.0.1 $port; sleep 30"
+  see "Press any key to continue..."
+  keys x
+  at_end "$menu_prompt"
+  keys q
+  see "Connection closed by foreign host."
+  screen | grep -qF "Now returning you to The Lakeside BBS..." || lost=$((lost + 1))
+  tmux -S "$tmux_socket" kill-server 2>/dev/null || true
+done
+[ "$lost" -eq 0 ] || fail "the farewell was lost in $lost of 50 quits behind telnetd on one CPU"
+echo "real terminal: 50 quits behind telnetd on one CPU, every farewell seen"
+kill "$socat_pid" 2>/dev/null || true
+wait "$socat_pid" 2>/dev/null || true
+socat_pid=
+
+# --- 1c. Raw and telnet clients on a socket with no BBS in between (nc,
+# plink -raw and plink -telnet, in a terminal that sends LF for Enter or CR
+# as it is) write and save a two-line message through wallnote-direct.
+socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork \
+  EXEC:"env WALLNOTE_BOARD=$board WALLNOTE_DOOR=$build/wallnote $top/scripts/wallnote-direct" \
+  2>"$work/socat-direct.log" &
+socat_pid=$!
+port=$(listening_port "$work/socat-direct.log")
+slot=6
+for client in "nc 127.0.0.1 $port" "plink -raw -P $port 127.0.0.1" "plink -telnet -P $port 127.0.0.1"; do
+  tmux_socket=$work/tmux-slot-$slot
+  tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "$client; sleep 30"
+  see "Press any key to continue..."
+  keys x Enter
+  at_end "$menu_prompt"
+  keys e Enter
+  see "Message To Edit"
+  keys "$slot" Enter
+  at_end '^:$'
+  keys -l "first line by ${client%% *}"
+  end_line
+  keys -l "second line"
+  end_line
+  # Enter sends the . through a client that sends whole lines.
+  save_message Enter
+  keys q Enter
+  see "Now returning you to Wallnote..."
+  tmux -S "$tmux_socket" kill-server 2>/dev/null || true
+  grep -q "first line by ${client%% *}" "$board/wallnote.an$slot" ||
+    fail "$client: message $slot does not hold its first line"
+  grep -q 'second line' "$board/wallnote.an$slot" || fail "$client: message $slot lacks its second line"
+  echo "real terminal: $client wrote and saved a two-line message"
+  slot=$((slot + 1))
+done
+kill "$socat_pid" 2>/dev/null || true
+wait "$socat_pid" 2>/dev/null || true
+socat_pid=
+
 # --- 2. The sysop's local visit.
+tmux_socket=$work/tmux-local
 cat >"$work/local-visit" <<EOF
 #!/bin/sh
 stty -a >"$work/stty.before"
