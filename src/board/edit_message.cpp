@@ -164,7 +164,7 @@ bool WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
     WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
   }
   // Out of the lock: the other nodes' saves never wait for the page.
-  RefreshBoardPage(door.pagePath, door.clock);
+  RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
   return true;
 }
 

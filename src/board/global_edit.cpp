@@ -68,7 +68,7 @@ void GlobalSave(Door& door, const std::vector<std::string>& lines) {
     WriteAllSlots(door, lines, coloured, colouring);
   }
   t.SendLine("Saved!");
-  RefreshBoardPage(door.pagePath, door.clock);
+  RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
 }
 
 }  // namespace wallnote

@@ -70,7 +70,7 @@ void WriteMissingMessageFiles(Door& door) {
       WriteMessageFile(door, message, MessageForm::kInitial, VersionKind::kCreation);
     }
   }
-  RefreshBoardPage(door.pagePath, door.clock);
+  RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
 }
 
 void InitializeCommand(Door& door) {
@@ -90,7 +90,7 @@ void InitializeCommand(Door& door) {
     BoardLock lock(door, ErrorLocation::kMessageWrite);
     CreateDataFiles(door, VersionKind::kInitialization);
   }
-  RefreshBoardPage(door.pagePath, door.clock);
+  RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
 }
 
 }  // namespace wallnote

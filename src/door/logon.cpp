@@ -40,7 +40,7 @@ void RunLogon(Door& door) {
         t.SendLine("");
       }
     }
-    RefreshBoardPage(door.pagePath, door.clock);
+    RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
   }
   LoadAssignments(t, door.assignments);
   // Only beside an assignment file that reads: one the door may not read

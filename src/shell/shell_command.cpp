@@ -92,15 +92,6 @@ void RequireBoardOwner() {
          ": run this as that user, so the nodes can still write what it writes");
 }
 
-// True when path names a file in the current folder.
-bool InBoardFolder(const std::string& path) {
-  struct stat there {
-  }, here{};
-  if (::stat(FolderOf(path).c_str(), &there) != 0) ThrowErrno(ErrorLocation::kBoardPage);
-  if (::stat(".", &here) != 0) ThrowErrno(ErrorLocation::kBoardPage);
-  return there.st_dev == here.st_dev && there.st_ino == here.st_ino;
-}
-
 std::optional<HistoryFolder> OpenHistory() { return HistoryFolder::Open(false); }
 
 // history/ for a command that only reads: anyone who can read the board's
@@ -180,7 +171,8 @@ void Restore(const ShellRequest& request, ShellContext& context) {
     WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(request.slotId) + " VERSION " +
                                 std::to_string(request.version));
   }
-  RefreshBoardPage(context.pagePath, context.clock);
+  bool pageNotWrittenLogged = false;
+  RefreshBoardPage(context.pagePath, context.clock, pageNotWrittenLogged);
 
   std::string said = "Message " + SlotText(request.slotId) + " is version " +
                      std::to_string(request.version) + " again";
@@ -198,8 +190,12 @@ void Restore(const ShellRequest& request, ShellContext& context) {
 }
 
 void ExportPage(const ShellRequest& request, ShellContext& context) {
-  if (InBoardFolder(request.path)) RequireBoardOwner();
-  WriteBoardPage(request.path, context.clock);
+  // Wherever the page goes, writing it takes the board's page lock: it is
+  // one of the board's writes.
+  RequireBoardOwner();
+  if (const std::optional<PageRefusal> refusal = WriteBoardPage(request.path, context.clock)) {
+    Refuse("the page is not written to " + request.path + ": " + refusal->reason);
+  }
 }
 
 // The secret is read from standard input rather than the command line, where

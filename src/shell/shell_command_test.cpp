@@ -126,11 +126,35 @@ TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
   EXPECT_EQ(Run({"--export-html", "./page.html"}), kShellWrongArgument);
   EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
   EXPECT_FALSE(std::filesystem::exists("page.html"));
-  // Reading is anyone's, and so is a page written outside the board folder.
+  // Reading is anyone's; a page, wherever it goes, is one of the board's
+  // writes (root's too).
   EXPECT_EQ(Run({"--history"}), kShellDone);
   ASSERT_EQ(::mkdir("www", 0700), 0);
-  EXPECT_EQ(Run({"--export-html", "www/page.html"}), kShellDone);
-  EXPECT_TRUE(std::filesystem::exists("www/page.html"));
+  EXPECT_EQ(Run({"--export-html", "www/page.html"}), kShellWrongArgument);
+  EXPECT_FALSE(std::filesystem::exists("www/page.html"));
+}
+
+// The page is never written over one of the board's files, nor over a file
+// the door did not write: status 1, one line, and nothing changed.
+TEST_F(ShellCommandTest, ExportRefusesThePathOfABoardFileOrAnotherFile) {
+  WriteFileBytes("index.html", "<html>the sysop's own</html>\n");
+  const auto before = [] {
+    return ReadFileBytes("wallnote.asn") + ReadFileBytes("wallnote.an5") +
+           ReadFileBytes("index.html");
+  };
+  const std::string was = before();
+  for (const std::string& path : {std::string("wallnote.asn"), std::string("./wallnote.an5"),
+                                  std::string("index.html"), std::string("history/page.html"),
+                                  std::filesystem::current_path().string() + "/wallnote.asn"}) {
+    EXPECT_EQ(Run({"--export-html", path}), kShellWrongArgument) << path;
+    EXPECT_EQ(context->err.rfind("wallnote: the page is not written to " + path + ": ", 0), 0u)
+        << context->err;
+    EXPECT_EQ(std::count(context->err.begin(), context->err.end(), '\n'), 1) << context->err;
+  }
+  EXPECT_EQ(before(), was);
+  EXPECT_FALSE(std::filesystem::exists("history/page.html"));
+  EXPECT_EQ(Run({"--export-html", "page.html"}), kShellDone);
+  EXPECT_EQ(Run({"--export-html", "page.html"}), kShellDone) << "its own page is replaced";
 }
 
 // The refusal names the owner as /etc/passwd does, read directly.

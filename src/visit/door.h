@@ -48,6 +48,8 @@ struct Door {
   // Where the board's web page goes after every change (WALLNOTE_HTML); empty
   // for no page.
   std::string pagePath;
+  // Whether this visit's log already says that the page was not written.
+  bool pageNotWrittenLogged = false;
 };
 
 }  // namespace wallnote

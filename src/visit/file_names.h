@@ -17,6 +17,9 @@ inline constexpr const char* kLockFile = "wallnote.lck";
 // two pages written at once the later one reads the later history. It holds
 // no data and is never removed.
 inline constexpr const char* kPageLockFile = "wallnote.plk";
+// The display files the door shows, by base name: each is shown from
+// base.ans (ANSI callers) or base.asc (the others).
+inline constexpr const char* kDisplayFiles[] = {"welcome", "menu"};
 // What the names of the door's files start with (the temporary files that a
 // killed writer leaves are recognised by it).
 inline constexpr const char* kFilePrefix = "wallnote.";

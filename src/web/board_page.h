@@ -16,6 +16,11 @@ struct PageMessage {
   std::int64_t date = 0;  // its last version (seconds since 1970); 0 for none
 };
 
+// How every page the door writes marks itself as the door's, within its
+// first KiB (the page's head holds the generator line).
+inline constexpr std::string_view kPageGeneratorMark = "<meta name=\"generator\" content=\"Wallnote";
+inline constexpr std::size_t kPageHeadSize = 1024;
+
 // The board as one self-contained HTML page: the messages in slot order as the
 // read command shows them, 80 columns in the 16 PC colours, code page 437 as
 // its characters, every byte of caller text escaped, each message's author and

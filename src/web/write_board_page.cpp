@@ -4,11 +4,11 @@
 
 #include "history/history_folder.h"
 #include "history/version_index.h"
-#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "sysop/activity_log.h"
 #include "visit/file_names.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
@@ -16,9 +16,6 @@
 namespace wallnote {
 
 namespace {
-
-// The generator line is within the page's first KiB.
-constexpr std::size_t kPageHead = 1024;
 
 std::optional<HistoryFolder> HistoryIfUsable() {
   try {
@@ -40,9 +37,8 @@ bool IsLatest(const HistoryFolder& history, const IndexedVersion& latest, const 
   }
 }
 
-void WritePage(const std::string& path, const BoardForPage& board, Clock& clock) {
-  WriteFileAtomically(path, FormatBoardPage(board.messages, clock.UnixTime(), board.generation),
-                      ErrorLocation::kBoardPage);
+void WritePage(const PagePlace& place, const BoardForPage& board, Clock& clock) {
+  WritePageAt(place, FormatBoardPage(board.messages, clock.UnixTime(), board.generation));
 }
 
 LatestVersions LatestOf(const std::optional<HistoryFolder>& history) {
@@ -76,31 +72,49 @@ BoardForPage ReadBoardForPage() {
   return ReadBoard(history, LatestOf(history));
 }
 
-void WriteBoardPage(const std::string& path, Clock& clock) {
+std::optional<PageRefusal> WriteBoardPage(const std::string& path, Clock& clock) {
   FileLock lock(kPageLockFile, ErrorLocation::kBoardPage, kFileLockWait);
-  WritePage(path, ReadBoardForPage(), clock);
+  std::variant<PagePlace, PageRefusal> place = FindPagePlace(path);
+  if (auto* refusal = std::get_if<PageRefusal>(&place)) return std::move(*refusal);
+  WritePage(std::get<PagePlace>(place), ReadBoardForPage(), clock);
+  return std::nullopt;
 }
 
-void RefreshBoardPage(const std::string& path, Clock& clock) {
+void RefreshBoardPage(const std::string& path, Clock& clock, bool& notWrittenLogged) {
   if (path.empty()) return;
+  bool written = false;
+  // The page is an extra: whatever keeps it from being written, the change
+  // it follows stands, and the sysop learns of it from the log.
   try {
     // Every refresh reads the history under this lock, so a page made later
     // was made from the same generation or a newer one: a page already at
     // the present generation holds all there is. One ahead of it means the
     // history went back (versions removed by hand), and is replaced.
     FileLock lock(kPageLockFile, ErrorLocation::kBoardPage, kFileLockWait);
-    const std::optional<HistoryFolder> history = HistoryIfUsable();
-    const LatestVersions latest = LatestOf(history);
-    if (latest.generation > 0) {
-      const std::optional<std::string> head = ReadFileStart(path, kPageHead);
-      if (head && PageGeneration(*head) == latest.generation) return;
+    std::variant<PagePlace, PageRefusal> found = FindPagePlace(path);
+    if (const auto* place = std::get_if<PagePlace>(&found)) {
+      const std::optional<HistoryFolder> history = HistoryIfUsable();
+      const LatestVersions latest = LatestOf(history);
+      written = latest.generation > 0 && place->head() &&
+                PageGeneration(*place->head()) == latest.generation;
+      if (!written) {
+        WritePage(*place, ReadBoard(history, latest), clock);
+        written = true;
+      }
     }
-    WritePage(path, ReadBoard(history, latest), clock);
   } catch (const FatalError&) {
     // The page is optional: one that cannot be written never fails the
     // change it shows; the next change writes it again.
   } catch (const std::bad_alloc&) {
   }
+  if (written || notWrittenLogged) return;
+  notWrittenLogged = true;
+  // The path is the sysop's setting, but the log line stays one line.
+  std::string shown = path;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  }
+  TryWriteLog(clock, "*** PAGE NOT WRITTEN: " + shown);
 }
 
 }  // namespace wallnote

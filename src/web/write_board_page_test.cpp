@@ -4,6 +4,8 @@
 
 #include "history/keep_version.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "sysop/activity_log.h"
 #include "testing/board_files.h"
 #include "testing/fakes.h"
 #include "visit/slots.h"
@@ -60,13 +62,43 @@ TEST(WriteBoardPageTest, ARefreshReplacesAPageOfAnotherGenerationOnly) {
                          VersionKind::kEdit);
     }
     if (!c.pageBefore.empty()) WriteFileBytes("wall.html", c.pageBefore);
-    RefreshBoardPage("wall.html", clock);
+    bool notWrittenLogged = false;
+    RefreshBoardPage("wall.html", clock, notWrittenLogged);
+    EXPECT_FALSE(notWrittenLogged) << c.what;
     const std::string page = ReadFileBytes("wall.html");
     if (c.replaced) {
       EXPECT_NE(page.find(GeneratorLine(c.versionsKept > 0 ? 2 : 0)), std::string::npos) << c.what;
       EXPECT_NE(page.find("two"), std::string::npos) << c.what;
     } else {
       EXPECT_EQ(page, c.pageBefore) << c.what;
+    }
+  }
+}
+
+// WALLNOTE_HTML naming one of the board's files, or a file that is not a
+// page the door wrote: nothing is written over it, and the log says so once
+// however many refreshes the visit makes.
+TEST(WriteBoardPageTest, ARefusedPageIsLoggedOncePerVisitAndWritesNothing) {
+  for (const std::string path : {"wallnote.asn", "wallnote.an1", "history/wall.html", "index.html",
+                                 "welcome.ans", "wallnote.log"}) {
+    SCOPED_TRACE(path);
+    ScopedTempDir dir;
+    FixedClock clock(kNoon);
+    ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "one"), VersionKind::kEdit);
+    WriteFileBytes("wallnote.asn", "Arights\r\n");
+    WriteFileBytes("index.html", "<html>the sysop's</html>\n");
+    WriteFileBytes("welcome.ans", "hello\r\n");
+    const std::string before = PathExists(path) ? ReadFileBytes(path) : "";
+    bool notWrittenLogged = false;
+    RefreshBoardPage(path, clock, notWrittenLogged);
+    RefreshBoardPage(path, clock, notWrittenLogged);
+    EXPECT_TRUE(notWrittenLogged);
+    const std::string logged = FormatLogLine(kNoon, "*** PAGE NOT WRITTEN: " + path) + "\r\n";
+    if (path == "wallnote.log") {
+      EXPECT_EQ(ReadFileBytes(path), logged);
+    } else {
+      EXPECT_EQ(PathExists(path) ? ReadFileBytes(path) : "", before);
+      EXPECT_EQ(ReadFileBytes("wallnote.log"), logged);
     }
   }
 }
