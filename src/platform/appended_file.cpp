@@ -67,36 +67,43 @@ void CopyFrom(int fd, off_t offset, AtomicFile& file, ErrorLocation location) {
   }
 }
 
+// Appends line and CR LF to fd, whose exclusive flock the caller holds: whole
+// or not at all. One writev() keeps the line whole against anyone appending
+// without the lock, and needs no memory on a way out where none may be left;
+// a short write (a full disk) is cut off again at the size the file had, so
+// the next line never runs on from half of this one.
+bool AppendWhole(int fd, std::string_view line) noexcept {
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) return false;
+  char lineEnd[] = {'\r', '\n'};
+  iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineEnd, sizeof lineEnd}};
+  const ssize_t size = static_cast<ssize_t>(line.size() + sizeof lineEnd);
+  ssize_t n;
+  do {
+    n = ::writev(fd, parts, 2);
+  } while (n < 0 && errno == EINTR);
+  if (n == size) return true;
+  const int err = n < 0 ? errno : ENOSPC;
+  if (n > 0 && ::ftruncate(fd, before.st_size) != 0) {
+    // Nothing more can be done for the file; the failure below says why.
+  }
+  errno = err;
+  return false;
+}
+
 }  // namespace
 
 void AppendLine(const std::string& name, std::string_view line, ErrorLocation location,
                 milliseconds lockWait) {
-  const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, location, lockWait);
-  std::string whole(line);
-  whole += "\r\n";
-  // One write() keeps the line whole against other nodes appending at once.
-  ssize_t n;
-  do {
-    n = ::write(fd.get(), whole.data(), whole.size());
-  } while (n < 0 && errno == EINTR);
-  const int err = n < 0 ? errno : ENOSPC;
-  if (n != static_cast<ssize_t>(whole.size())) throw FatalError(ErrorCodeFromErrno(err), location);
+  const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_EX, location, lockWait);
+  if (!AppendWhole(fd.get(), line)) ThrowErrno(location);
 }
 
 bool TryAppendLine(const std::string& name, std::string_view line, int timeoutMs) noexcept {
   try {
-    const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_SH, ErrorLocation::kLogWrite,
+    const UniqueFd fd = OpenLocked(name, O_WRONLY | O_APPEND, LOCK_EX, ErrorLocation::kLogWrite,
                                    milliseconds{timeoutMs});
-    // One writev() keeps the line whole, as one write() does, and needs no
-    // memory on a way out where none may be left.
-    char lineEnd[] = {'\r', '\n'};
-    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineEnd, sizeof lineEnd}};
-    const ssize_t size = static_cast<ssize_t>(line.size() + sizeof lineEnd);
-    ssize_t n;
-    do {
-      n = ::writev(fd.get(), parts, 2);
-    } while (n < 0 && errno == EINTR);
-    return n == size;
+    return AppendWhole(fd.get(), line);
   } catch (...) {
     return false;
   }

@@ -14,11 +14,12 @@ namespace wallnote {
 
 // Appends line and CR LF with one write() in append mode, so lines from several
 // nodes never interleave, creating the file when it is missing. The writer
-// holds a shared flock on the file while it checks that its descriptor is
-// still the file of that name and writes, so a line is never written into a
-// file that a ReplaceAppendedFile has just replaced. The file is never reached
-// through a link and must be a regular file. A lock not had within lockWait is
-// the fatal path/file access error at location, as is every other failure.
+// holds an exclusive flock on the file while it checks that its descriptor is
+// still the file of that name, takes its size and writes, so a line is never
+// written into a file that a ReplaceAppendedFile has just replaced, and a
+// write cut short (a full disk) is cut off again: a line is whole or absent. The file is never
+// reached through a link and must be a regular file. A lock not had within lockWait is the fatal
+// path/file access error at location, as is every other failure.
 void AppendLine(const std::string& name, std::string_view line, ErrorLocation location,
                 std::chrono::milliseconds lockWait = kFileLockWait);
 

@@ -56,16 +56,25 @@ TEST(AppendLineTest, AppendsWholeLinesAndCreatesTheFile) {
   EXPECT_EQ(ReadFileBytes("log"), "first\r\nsecond\r\n");
 }
 
-TEST(AppendLineTest, FullDiskIsDiskFull) {
+// Room for two bytes of the line: the part written is cut off again, so the
+// line is absent and the next one starts a line of its own.
+TEST(AppendLineTest, AFullDiskLeavesNoPartOfTheLine) {
   ScopedTempDir dir;
   WriteFileBytes("log", "0123456789");
-  const FileSizeLimit full(12);
-  try {
-    AppendLine("log", "line", ErrorLocation::kLogWrite);
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 61);
+  {
+    const FileSizeLimit full(12);
+    try {
+      AppendLine("log", "line", ErrorLocation::kLogWrite);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), 61);
+    }
+    EXPECT_EQ(ReadFileBytes("log"), "0123456789");
+    EXPECT_FALSE(TryAppendLine("log", "last line", 1000));
+    EXPECT_EQ(ReadFileBytes("log"), "0123456789");
   }
+  AppendLine("log", "next", ErrorLocation::kLogWrite);
+  EXPECT_EQ(ReadFileBytes("log"), "0123456789next\r\n");
 }
 
 TEST(AppendLineTest, NeverWritesThroughALinkNorWaitsOnAFifo) {

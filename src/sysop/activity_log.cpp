@@ -19,12 +19,24 @@ std::string FormatLogLine(const DateTime& when, std::string_view text) {
 }
 
 void WriteLog(Clock& clock, std::string_view text) {
-  AppendLine(kLogFile, FormatLogLine(clock.Now(), text), ErrorLocation::kLogWrite);
+  const std::string line = FormatLogLine(clock.Now(), text);
+  try {
+    AppendLine(kLogFile, line, ErrorLocation::kLogWrite);
+  } catch (const FatalError&) {
+    // The line the log could not take is kept where the sysop looks next.
+    TryAppendLine(kErrorFile, line, kLastLogLineMs);
+    throw;
+  }
 }
 
 bool TryWriteLog(Clock& clock, std::string_view text) noexcept {
   try {
-    return TryAppendLine(kLogFile, FormatLogLine(clock.Now(), text), kLastLogLineMs);
+    const std::string line = FormatLogLine(clock.Now(), text);
+    const std::int64_t startMs = clock.SteadyMs();
+    if (TryAppendLine(kLogFile, line, kLastLogLineMs)) return true;
+    const std::int64_t leftMs = kLastLogLineMs - (clock.SteadyMs() - startMs);
+    if (leftMs > 0) TryAppendLine(kErrorFile, line, static_cast<int>(leftMs));
+    return false;
   } catch (...) {
     // Out of memory for the line: the visit is over, and the line is passed over.
     return false;

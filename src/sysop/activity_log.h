@@ -15,7 +15,8 @@ class Terminal;
 std::string FormatLogLine(const DateTime& when, std::string_view text);
 
 // Appends one time-stamped line to wallnote.log, creating it when missing.
-// Shows nothing; a failure is fatal.
+// Shows nothing; a failure is fatal. A line the log cannot take whole (a full
+// disk) is left out of it, and goes to wallnote.bug when that can take it.
 void WriteLog(Clock& clock, std::string_view text);
 
 // The most a line written on the way out may take: a BBS kills a door that
@@ -23,8 +24,8 @@ void WriteLog(Clock& clock, std::string_view text);
 inline constexpr int kLastLogLineMs = 1000;
 
 // Appends a line as WriteLog does, on the way out after the caller has gone:
-// never fails and gives up after kLastLogLineMs; false when nothing was
-// written.
+// never fails and gives up after kLastLogLineMs, wallnote.bug included;
+// false when the log did not get the line.
 bool TryWriteLog(Clock& clock, std::string_view text) noexcept;
 
 // Shows "Creating log..." and " Done!" around replacing wallnote.log with a

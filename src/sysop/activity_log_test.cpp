@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "testing/door_fixture.h"
+#include "testing/file_size_limit.h"
 #include "visit/file_names.h"
 
 namespace wallnote {
@@ -51,6 +52,26 @@ TEST(ActivityLogTest, TryWriteLogAppendsOrPassesOver) {
   ASSERT_EQ(mkfifo(kLogFile, 0600), 0);
   EXPECT_FALSE(TryWriteLog(t.devices.clock, "**** HUNG UP: John")) << "a pipe nobody reads";
   EXPECT_EQ(t.Sent(), "");
+}
+
+// A full disk: the log's line is absent, not cut short, and wallnote.bug
+// (which has room) keeps it.
+TEST(ActivityLogTest, ALineTheLogCannotTakeGoesToTheErrorFile) {
+  DoorTest t;
+  const std::string before = std::string(100, 'x') + "\r\n";
+  WriteFileBytes(kLogFile, before);
+  const std::string line = kFixedStamp + "***** EDITED: MESSAGE 5\r\n";
+  {
+    const FileSizeLimit full(before.size() + 10);
+    EXPECT_THROW(WriteLog(t.devices.clock, "***** EDITED: MESSAGE 5"), FatalError);
+    EXPECT_EQ(ReadFileBytes(kLogFile), before);
+    EXPECT_EQ(ReadFileBytes(kErrorFile), line);
+    EXPECT_FALSE(TryWriteLog(t.devices.clock, "***** EDITED: MESSAGE 5"));
+    EXPECT_EQ(ReadFileBytes(kLogFile), before);
+    EXPECT_EQ(ReadFileBytes(kErrorFile), line + line);
+  }
+  WriteLog(t.devices.clock, "**** ENTERED: John");
+  EXPECT_EQ(ReadFileBytes(kLogFile), before + kFixedStamp + "**** ENTERED: John\r\n");
 }
 
 }  // namespace
