@@ -59,7 +59,7 @@ void ShowRefusal(Terminal& t, const Assignment& entry) {
 // a password entry, for the checks that follow.
 bool PassesEditRight(Door& door, int slot, std::string& typedPassword) {
   Terminal& t = door.terminal;
-  door.assignments = ReadAssignmentFile();
+  RereadAssignments(door.assignments, door.clock, door.assignmentsKeptLogged);
   const Assignment& entry = door.assignments.Entry(slot);
   switch (KindOf(entry)) {
     case AssignmentKind::kUser:
@@ -92,7 +92,7 @@ bool PassesEditRight(Door& door, int slot, std::string& typedPassword) {
 // typed at the start. True for the sysop.
 bool StillMayEdit(Door& door, int slot, const std::string& typedPassword) {
   if (door.caller.isSysop) return true;
-  door.assignments = ReadAssignmentFile();
+  RereadAssignments(door.assignments, door.clock, door.assignmentsKeptLogged);
   return MayEdit(door.assignments, slot, door.caller, typedPassword);
 }
 

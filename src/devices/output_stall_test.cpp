@@ -120,10 +120,11 @@ TEST_F(OutputStallTest, ALineThatTakesNothingEndsAtTheStallLimitOrTheTimeLeft) {
 // Read Nonstop on a slow line takes longer than the inactivity limit; a line
 // that keeps taking bytes is never given up on, and gets every byte.
 TEST_F(OutputStallTest, ASlowLineThatKeepsTakingBytesGetsEverything) {
-  const std::int64_t minuteMs = 200;
+  // Long enough that a busy machine's pauses between reads stay under it.
+  const std::int64_t minuteMs = 1000;
   terminal.LimitWaits(clock, WaitLimits(1, 0, clock.SteadyMs(), minuteMs));
   std::string text;
-  while (text.size() < std::size_t{32} * 1024) text += "A line of a message, slowly.\r\n";
+  while (text.size() < std::size_t{64} * 1024) text += "A line of a message, slowly.\r\n";
   std::atomic<bool> done{false};
   std::string received;
   std::thread reader([&] {
@@ -133,7 +134,7 @@ TEST_F(OutputStallTest, ASlowLineThatKeepsTakingBytesGetsEverything) {
       if (n <= 0) break;
       received.append(buffer, static_cast<std::size_t>(n));
       if (received.size() == text.size()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
   const End end = SendAndFlush(terminal, text);

@@ -76,7 +76,7 @@ void RunLogon(Door& door) {
   }
   // As the file stands now: the sysop of another node may have assigned
   // slots while the title screen waited for a key.
-  door.assignments = ReadAssignmentFile();
+  RereadAssignments(door.assignments, door.clock, door.assignmentsKeptLogged);
   const std::string owned = OwnedSlots(door);
   if (!owned.empty()) {
     t.SetColor(15, 0);

@@ -145,7 +145,8 @@ void ApplyRight(Door& door, std::vector<Made>& made, const NewRight& right) {
 // have saved meanwhile. The visit's table becomes the merged file.
 void SaveMerged(Door& door, const std::vector<Made>& made) {
   BoardLock lock(door, ErrorLocation::kAssignmentWrite);
-  AssignmentTable merged = ReadAssignmentFile();
+  AssignmentTable merged = door.assignments;
+  RereadAssignments(merged, door.clock, door.assignmentsKeptLogged);
   for (const Made& m : made) {
     if (m.slot == 0) {
       merged.entries.fill(m.entry);

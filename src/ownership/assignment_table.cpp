@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "sysop/activity_log.h"
 #include "terminal/terminal.h"
 #include "visit/file_names.h"
 
@@ -83,6 +84,16 @@ AssignmentTable ReadAssignmentFile() {
   LineReader reader(kAssignmentFile, ErrorLocation::kAssignmentRead, Links::kRefused);
   for (Assignment& entry : table.entries) entry = reader.Required();
   return table;
+}
+
+void RereadAssignments(AssignmentTable& table, Clock& clock, bool& keptLogged) {
+  try {
+    table = ReadAssignmentFile();
+  } catch (const FatalError&) {
+    if (keptLogged) return;
+    keptLogged = true;
+    TryWriteLog(clock, "*** ASSIGNMENTS NOT READ: RIGHTS KEPT");
+  }
 }
 
 void ResetAssignments(Terminal& terminal, AssignmentTable& table) {

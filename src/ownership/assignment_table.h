@@ -9,6 +9,7 @@
 
 namespace wallnote {
 
+class Clock;
 class Terminal;
 
 // One slot's edit right: a kind letter followed by the kind's value.
@@ -60,6 +61,14 @@ void LoadAssignments(Terminal& terminal, AssignmentTable& table);
 // changed them since logon); shows nothing. A missing or short file, or one
 // that is a link or not a regular file, is fatal.
 AssignmentTable ReadAssignmentFile();
+
+// Makes table what wallnote.asn holds now (ReadAssignmentFile). When the file
+// cannot be read whole (gone, cut short, a folder or a link in its place),
+// the rights the visit has (those read at logon, or later) stay, and the log
+// says so once per visit ("*** ASSIGNMENTS NOT READ: RIGHTS KEPT"; keptLogged
+// remembers it): a sysop who deletes the file to have the board made again
+// ends no caller's visit.
+void RereadAssignments(AssignmentTable& table, Clock& clock, bool& keptLogged);
 
 // Shows "Creating assigment file..." and " Done!" around setting every entry
 // to "A". The file is written by the board creation, last of all its files

@@ -62,7 +62,7 @@ void ShowOwners(Door& door) {
   bool nonstop = false;
   terminal.SendLine("Show Message Owners");
   // As the file stands now: another node may have assigned slots since logon.
-  door.assignments = ReadAssignmentFile();
+  RereadAssignments(door.assignments, door.clock, door.assignmentsKeptLogged);
   terminal.ClearScreen();
   terminal.SetColor(10, 0);
   terminal.CenterLine("WALLNOTE MESSAGE OWNERS");

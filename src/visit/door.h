@@ -50,6 +50,9 @@ struct Door {
   std::string pagePath;
   // Whether this visit's log already says that the page was not written.
   bool pageNotWrittenLogged = false;
+  // Whether this visit's log already says that wallnote.asn could not be read
+  // again and the rights it had were kept.
+  bool assignmentsKeptLogged = false;
 };
 
 }  // namespace wallnote
