@@ -15,6 +15,11 @@ namespace wallnote {
 
 ShellRun RunWallnote(const std::vector<std::string>& arguments,
                      const std::vector<std::pair<std::string, std::string>>& env) {
+  return RunCommand(WALLNOTE_BINARY, arguments, env);
+}
+
+ShellRun RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, std::string>>& env) {
   int out[2];
   int err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -27,7 +32,7 @@ ShellRun RunWallnote(const std::vector<std::string>& arguments,
     dup2(err[1], 2);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
-    std::string binary = WALLNOTE_BINARY;
+    std::string binary = program;
     argv.push_back(binary.data());
     std::vector<std::string> copies = arguments;
     for (std::string& a : copies) argv.push_back(a.data());

@@ -18,5 +18,8 @@ struct ShellRun {
 // (pipes, so not a terminal), the given settings added to the environment.
 ShellRun RunWallnote(const std::vector<std::string>& arguments,
                      const std::vector<std::pair<std::string, std::string>>& env = {});
+// The same for any program (a wrapper script).
+ShellRun RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace wallnote

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "door_process.h"
+#include "shell_process.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "testing/test_terminals.h"
@@ -177,6 +178,59 @@ TEST(WrapperE2eTest, HelpIsTheUsageTextAndStatusZero) {
     EXPECT_EQ(door.ConsoleOutput(), "") << c.program;
     EXPECT_FALSE(std::filesystem::exists(std::string(kBoard) + "/wallnote.log")) << c.program;
   }
+}
+
+// The wrapper in a folder of its own beside a stand-in door that writes
+// down where it ran and the arguments it got, one per bracket pair.
+void WrapperBesideARecordingDoor() {
+  std::filesystem::create_directory("bin");
+  std::filesystem::copy_file(WALLNOTE_WRAPPER, "bin/wallnote-door");
+  WriteFileBytes("bin/wallnote",
+                 "#!/bin/sh\npwd > \"$OLDPWD/ran-in\"\nprintf '[%s]' \"$@\" > \"$OLDPWD/got\"\n");
+  std::filesystem::permissions("bin/wallnote", std::filesystem::perms::owner_all);
+}
+
+// CDPATH in the BBS's environment: the board folder named is the one
+// entered, and nothing reaches the caller's line; each option is passed as
+// itself, never split or expanded.
+TEST(WrapperE2eTest, TheBoardFolderAndTheOptionsAreTakenAsGiven) {
+  ScopedTempDir dir;
+  const std::string here = dir.path();
+  MakeBoard();
+  std::filesystem::create_directories(std::string("elsewhere/") + kBoard);
+  WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  WrapperBesideARecordingDoor();
+  struct Case {
+    std::vector<std::string> args;
+    std::string got;
+  };
+  const Case cases[] = {
+      {{"DORINFO1.DEF", kBoard}, "[" + here + "/DORINFO1.DEF]"},
+      {{"/F", "/*", kBoard}, "[/F][/*]"},
+      {{"/F", "/A", "1", kBoard}, "[/F][/A][1]"},
+      {{"/F", "/?", kBoard}, "[/F][/?]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.got);
+    const ShellRun run = RunCommand(here + "/bin/wallnote-door", c.args,
+                                    {{"CDPATH", here + "/elsewhere"}, {"OLDPWD", ""}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "nothing on the caller's line";
+    EXPECT_EQ(ReadFileBytes("ran-in"), here + "/" + kBoard + "\n");
+    EXPECT_EQ(ReadFileBytes("got"), c.got);
+  }
+}
+
+// A drop file whose path holds " /F " is the drop file: the caller's visit,
+// not display mode.
+TEST(WrapperE2eTest, ADropFilePathHoldingSlashFIsADropFile) {
+  ScopedTempDir dir;
+  MakeBoard();
+  std::filesystem::create_directories("a /F b");
+  WriteDropFile("a /F b/DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
+  DoorProcess door = StartWrapper(CallerLine::kStdioPty, {"a /F b/DORINFO1.DEF", kBoard});
+  EnterBoard(door);
+  QuitWithStatusZero(door);
 }
 
 }  // namespace

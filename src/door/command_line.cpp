@@ -5,9 +5,21 @@
 
 namespace wallnote {
 
-ProgramMode ChooseMode(const std::string& commandLine) {
+std::string CommandLine(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  return line;
+}
+
+ProgramMode ChooseMode(const std::vector<std::string>& arguments) {
+  const std::string commandLine = CommandLine(arguments);
   if (commandLine.empty()) return ProgramMode::kUsage;
-  if (HasWord(commandLine, "/F")) return ProgramMode::kDisplay;
+  for (const std::string& argument : arguments) {
+    if (!FileExists(argument) && HasWord(argument, "/F")) return ProgramMode::kDisplay;
+  }
   if (FileExists(commandLine)) return ProgramMode::kDoor;
   return ProgramMode::kUsage;
 }

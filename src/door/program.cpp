@@ -290,12 +290,8 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
     }
   }
   if (IsShellCommand(arguments)) return RunShell(arguments, other);
-  std::string commandLine;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) commandLine += ' ';
-    commandLine += arguments[i];
-  }
-  switch (ChooseMode(commandLine)) {
+  const std::string commandLine = CommandLine(arguments);
+  switch (ChooseMode(arguments)) {
     case ProgramMode::kUsage: {
       UniqueFd device;
       std::optional<FatalError> unused;
