@@ -160,6 +160,15 @@ bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string
                         VersionKind kind) {
   const MessageWrite write =
       versionsKept > 0 ? BeforeMessageWrite(slotId) : MessageWrite{slotId, std::nullopt, false};
+  if (kind == VersionKind::kRestore) {
+    // The restored text is an old version's: kept only after the rename, a
+    // restore killed in between would leave a message that the history
+    // holds only as that old version, which the next save may prune. Kept
+    // first, the text is in the history before it is the message.
+    const bool kept = KeepVersion(clock, versionsKept, write, bytes, kind);
+    WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
+    return kept;
+  }
   WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
   return KeepVersion(clock, versionsKept, write, bytes, kind);
 }

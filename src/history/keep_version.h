@@ -43,8 +43,9 @@ bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
 
 // The one way a message file is replaced: reads what it holds, writes bytes
 // in its place atomically (a failure there is fatal at the message-write
-// location), then keeps the version as KeepVersion does. True when the
-// version was kept.
+// location), then keeps the version as KeepVersion does; a restore keeps its
+// version first, so a restore killed half way never leaves a message the
+// history may lose. True when the version was kept.
 bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,
                         VersionKind kind);
 
