@@ -6,8 +6,9 @@
 #    loopback port chosen at run time, and a real telnet client inside tmux
 #    (80x25), typed at with send-keys and read with capture-pane: the title,
 #    the menu with its rule, reading a message, editing one with Backspace,
-#    quitting. tmux keeps only UTF-8 on its screen, so the door speaks UTF-8
-#    to this caller (WALLNOTE_CHARSET=utf-8). Then fifty quits with telnetd
+#    quitting. tmux keeps only UTF-8 on its screen; the door finds that out
+#    itself (WALLNOTE_CHARSET=auto: the terminal's cursor report after é) and
+#    speaks UTF-8 to this caller. Then fifty quits with telnetd
 #    and the door pinned to one CPU (taskset), each showing the farewell; and
 #    nc, plink -raw and plink -telnet on a socket through wallnote-direct,
 #    each writing and saving a two-line message.
@@ -86,7 +87,7 @@ printf 'THE LAKESIDE BBS\r\nAlex\r\nKeeper\r\n%s\r\n38400 BAUD,N,8,1\r\n0\r\n%s\
 # --- 1. A telnet caller.
 cat >"$work/door-login" <<EOF
 #!/bin/sh
-WALLNOTE_CHARSET=utf-8 exec "$build/wallnote-door" "$work/node1/DORINFO1.DEF" "$board"
+WALLNOTE_CHARSET=auto exec "$build/wallnote-door" "$work/node1/DORINFO1.DEF" "$board"
 EOF
 chmod +x "$work/door-login"
 # Port 0: the system picks a free port, and socat says which in its log.
@@ -192,20 +193,28 @@ slot=6
 for client in "nc 127.0.0.1 $port" "plink -raw -P $port 127.0.0.1" "plink -telnet -P $port 127.0.0.1"; do
   tmux_socket=$work/tmux-slot-$slot
   tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "$client; sleep 30"
+  # A client that sends whole lines needs Enter after a one-key answer; a
+  # telnet client in character mode sends the key at once, and an Enter
+  # after it would answer the next question.
+  enter=Enter
+  case $client in *-telnet*) enter= ;; esac
   see "Press any key to continue..."
-  keys x Enter
+  keys x $enter
   at_end "$menu_prompt"
-  keys e Enter
+  # A telnet client says its terminal type (xterm), and the terminal's
+  # cursor report after é then shows UTF-8; the raw clients' terminals hold
+  # the report in their line until Enter, too late, so they get code page 437.
+  [ -n "$enter" ] || see "$rule"
+  keys e $enter
   see "Message To Edit"
-  keys "$slot" Enter
+  keys "$slot" $enter
   at_end '^:$'
   keys -l "first line by ${client%% *}"
   end_line
   keys -l "second line"
   end_line
-  # Enter sends the . through a client that sends whole lines.
-  save_message Enter
-  keys q Enter
+  save_message $enter
+  keys q $enter
   see "Now returning you to Wallnote..."
   tmux -S "$tmux_socket" kill-server 2>/dev/null || true
   grep -q "first line by ${client%% *}" "$board/wallnote.an$slot" ||
