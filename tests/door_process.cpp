@@ -87,13 +87,14 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
   }
   const bool serial = line == CallerLine::kSerialPty || line == CallerLine::kSerialPtyClosedStdin;
   int socketEnd = -1;
-  if (line == CallerLine::kTcpSocket) {
+  const bool inherited = line == CallerLine::kInheritedSocket;
+  if (line == CallerLine::kTcpSocket || inherited) {
     // The caller's end of the connection takes the place of the pty master.
     const auto [door, client] = LoopbackConnection();
     socketEnd = door;
     close(master_);
     master_ = client;
-    env.emplace_back("WALLNOTE_LINK", "stdio");
+    if (!inherited) env.emplace_back("WALLNOTE_LINK", "stdio");
   }
   if (line == CallerLine::kStdioPty || line == CallerLine::kInetdPty) {
     env.emplace_back("WALLNOTE_LINK", "stdio");
@@ -108,6 +109,11 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
       int devNull = open("/dev/null", O_RDWR);
       dup2(devNull, 0);
       dup2(consoleFd, 1);
+    } else if (inherited) {
+      int devNull = open("/dev/null", O_RDWR);
+      dup2(devNull, 0);
+      dup2(consoleFd, 1);
+      dup2(socketEnd, kInheritedSocketFd);
     } else if (socketEnd >= 0) {
       dup2(socketEnd, 0);
       dup2(socketEnd, 1);
@@ -116,7 +122,9 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
       dup2(slave_, 1);
     }
     dup2(line == CallerLine::kInetdPty ? slave_ : consoleFd, 2);
-    for (int fd = 3; fd < 256; ++fd) close(fd);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (!inherited || fd != kInheritedSocketFd) close(fd);
+    }
     if (line == CallerLine::kSerialPtyClosedStdin) close(0);
     unsetenv("WALLNOTE_LINK");
     for (const char* name :

@@ -19,7 +19,13 @@ enum class CallerLine {
   kSerialPtyClosedStdin,  // as kSerialPty, started with standard input closed
   kTcpSocket,             // WALLNOTE_LINK=stdio, standard input and output one end of a
                           // TCP connection on the loopback interface, as inetd hands it over
+  kInheritedSocket,       // that connection left open as kInheritedSocketFd, standard input
+                          // /dev/null and WALLNOTE_LINK unset, as a BBS passes DOOR32.SYS's
+                          // socket handle
 };
+
+// The descriptor of the caller's connection in kInheritedSocket.
+inline constexpr int kInheritedSocketFd = 5;
 
 // Another Unix user and group for the door to run as (the test must be
 // root): a node of a BBS that runs under a user of its own.

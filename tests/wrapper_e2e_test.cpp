@@ -76,6 +76,35 @@ TEST(WrapperE2eTest, CallerOnStandardIoFromTheBbsDropFile) {
   }
 }
 
+// Linux BBSes write door32.sys and door.sys in lower case; a sysop who names
+// them in upper case still reaches them. The caller is on standard I/O.
+TEST(WrapperE2eTest, TheOtherDropFilesInAnotherLetterCase) {
+  struct Case {
+    const char* onDisk;
+    const char* given;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"door32.sys", "node1/DOOR32.SYS", "2\n9\n38400\nWWIV 5.9\n1\nJohn Smith\n\n10\n60\n1\n1\n"},
+      {"door.sys", "node1/Door.Sys",
+       "COM1\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nN\r\nN\r\nN\r\nJohn Smith\r\n"
+       "Town\r\n555\r\n555\r\nDUMMY-PW\r\n10\r\n2\r\n01/01/99\r\n3600\r\n60\r\nGR\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    MakeBoard();
+    std::filesystem::create_directory("node1");
+    WriteFileBytes(std::string("node1/") + c.onDisk, c.bytes);
+    DoorProcess door = StartWrapper(CallerLine::kLocal, {c.given, kBoard},
+                                    {{"WALLNOTE_BBS_NAME", "The Lakeside BBS"}});
+    EXPECT_NE(EnterBoard(door).find(kRawRule), std::string::npos) << c.given;
+    QuitWithStatusZero(door);
+    EXPECT_NE(ReadFileBytes(std::string(kBoard) + "/wallnote.log").find("ENTERED: John Smith"),
+              std::string::npos)
+        << c.given;
+  }
+}
+
 // Port 0 is the sysop at the keyboard: the terminal is the local screen.
 TEST(WrapperE2eTest, PortZeroIsALocalVisit) {
   ScopedTempDir dir;

@@ -1,18 +1,10 @@
 #include "devices/stdio_link.h"
 
-#include <sys/stat.h>
 #include <termios.h>
 
+#include "devices/descriptor_kind.h"
+
 namespace wallnote {
-
-namespace {
-
-bool IsSocket(int fd) {
-  struct stat status {};
-  return fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-}  // namespace
 
 void StdioLink::OpenPort(int, int, int, int, std::int32_t, int) {
   if (opened_) return;
@@ -22,7 +14,12 @@ void StdioLink::OpenPort(int, int, int, int, std::int32_t, int) {
   if (isatty(inFd) == 0) return;
   // A terminal that refuses raw mode is used as it is: the caller can still
   // type, only less comfortably.
-  if (saved_.Save(inFd)) saved_.Apply(RawSettings(saved_.found()));
+  if (!saved_.Save(inFd)) return;
+  termios raw = RawSettings(saved_.found());
+  if (flowControlAsFound_) {
+    raw.c_iflag = (raw.c_iflag & ~static_cast<tcflag_t>(IXON)) | (saved_.found().c_iflag & IXON);
+  }
+  saved_.Apply(raw);
 }
 
 void StdioLink::ClosePort() {

@@ -24,11 +24,16 @@ namespace wallnote {
 // A socket on inFd (inetd, systemd's Accept=yes, socat without pty) is a
 // telnet client's connection, unless the settings say otherwise; OpenPort then
 // sends the telnet offer, and the line speaks telnet from then on.
+//
+// The same link runs a descriptor a BBS handed over as the caller's serial
+// line (flowControlAsFound): raw bytes both ways as above, but its XON/XOFF
+// stays as the BBS set it, as its speed and parity do. The descriptors are
+// borrowed: the link never closes them.
 class StdioLink final : public StreamLink {
  public:
   explicit StdioLink(FdView inFd = STDIN_FILENO, FdView outFd = STDOUT_FILENO,
-                     LineSettings settings = {})
-      : StreamLink(settings) {
+                     LineSettings settings = {}, bool flowControlAsFound = false)
+      : StreamLink(settings), flowControlAsFound_(flowControlAsFound) {
     stream().Attach(inFd, outFd);
   }
   ~StdioLink() override { ClosePort(); }
@@ -37,6 +42,7 @@ class StdioLink final : public StreamLink {
   void ClosePort() override;
 
  private:
+  bool flowControlAsFound_;
   bool opened_ = false;
   SavedTerminal saved_;
 };

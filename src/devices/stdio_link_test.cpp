@@ -167,6 +167,29 @@ TEST_F(StdioLinkOnPtyTest, OpenPortMakesTheTerminalRawWithoutTouchingTheLine) {
   EXPECT_FALSE(IsNonBlocking(pty.slave()));
 }
 
+// A serial line a BBS handed over as a descriptor: raw as above, but
+// XON/XOFF stays as the BBS set it, on or off, and nothing else of the line
+// changes either.
+TEST_F(StdioLinkOnPtyTest, AHandedOverSerialLineKeepsItsFlowControl) {
+  for (const bool xonXoff : {true, false}) {
+    termios set = found;
+    set.c_iflag = xonXoff ? (set.c_iflag | IXON) : (set.c_iflag & ~static_cast<tcflag_t>(IXON));
+    pty.SetSlave(set);
+    const termios before = pty.SlaveSettings();
+    {
+      StdioLink link(pty.slave(), pty.slave(), LineSettings{}, true);
+      link.OpenPort(1, 0, 7, 2, 57600, 0);
+      const termios s = pty.SlaveSettings();
+      EXPECT_EQ((s.c_iflag & IXON) != 0, xonXoff);
+      EXPECT_EQ(s.c_iflag & IXOFF, before.c_iflag & IXOFF);
+      EXPECT_EQ(s.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+      EXPECT_EQ(s.c_cflag, before.c_cflag);
+      EXPECT_EQ(cfgetospeed(&s), B2400);
+    }
+    EXPECT_TRUE(SameSettings(pty.SlaveSettings(), before));
+  }
+}
+
 TEST_F(StdioLinkOnPtyTest, ClosePortAndDestructionPutBackWhatWasFound) {
   {
     StdioLink link(pty.slave(), pty.slave());

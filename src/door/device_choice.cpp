@@ -7,6 +7,20 @@ namespace {
 
 bool IsStdio(const DeviceSettings& settings) { return settings.link && *settings.link == "stdio"; }
 
+bool IsHandle(const DeviceSettings& settings) {
+  return settings.link && *settings.link == "handle";
+}
+
+// The devices of a caller on stdio, or on a descriptor of its own: the
+// caller owns them, and the local screen is only WALLNOTE_CONSOLE's.
+DeviceChoice OffTheLocalScreen(const DeviceSettings& settings, DeviceChoice::LinkKind link) {
+  DeviceSettings onStdio = settings;
+  onStdio.link = "stdio";
+  DeviceChoice choice = ChooseDevices(1, onStdio);
+  choice.link = link;
+  return choice;
+}
+
 bool HasConsoleDevice(const DeviceSettings& settings) {
   return settings.console && !settings.console->empty();
 }
@@ -53,18 +67,39 @@ DeviceChoice ChooseDevices(int port, const DeviceSettings& settings) {
   return choice;
 }
 
-DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings) {
-  if (caller.handOver == LineHandOver::kPort) return ChooseDevices(caller.comPort, settings);
-  // The caller is on standard I/O whatever WALLNOTE_LINK says; any port but
-  // 0 chooses that line.
-  DeviceSettings onStdio = settings;
-  onStdio.link = "stdio";
-  DeviceChoice choice = ChooseDevices(1, onStdio);
-  if (caller.handOver == LineHandOver::kRlogin) {
-    choice.link = DeviceChoice::LinkKind::kRlogin;
-    choice.telnet.reset();
-    choice.terminalType = caller.terminalType;
+DeviceChoice ChooseDevices(const Caller& caller, const DeviceSettings& settings,
+                           const HandOverFacts& facts) {
+  using LinkKind = DeviceChoice::LinkKind;
+  switch (caller.handOver) {
+    case LineHandOver::kPort:
+      return ChooseDevices(caller.comPort, settings);
+    case LineHandOver::kStandardIo:
+      // Whatever WALLNOTE_LINK says.
+      return OffTheLocalScreen(settings, LinkKind::kStdio);
+    case LineHandOver::kRlogin: {
+      DeviceChoice choice = OffTheLocalScreen(settings, LinkKind::kRlogin);
+      choice.telnet.reset();
+      choice.terminalType = caller.terminalType;
+      return choice;
+    }
+    case LineHandOver::kSerialHandle:
+    case LineHandOver::kSocketHandle:
+      break;
   }
+  const bool named = settings.link && !settings.link->empty();
+  if (named && !IsStdio(settings) && !IsHandle(settings)) return ChooseDevices(1, settings);
+  if (!IsHandle(settings) && facts.stdinIsTerminalOrSocket) {
+    return OffTheLocalScreen(settings, LinkKind::kStdio);
+  }
+  const bool serial = caller.handOver == LineHandOver::kSerialHandle;
+  if (serial ? !facts.handleIsTerminal : !facts.handleIsConnectedStreamSocket) {
+    DeviceChoice refused = ChooseEarlyDevices(settings);
+    refused.unusableHandle = true;
+    return refused;
+  }
+  DeviceChoice choice = OffTheLocalScreen(settings, LinkKind::kHandle);
+  choice.handleFd = caller.handle;
+  choice.serialHandle = serial;
   return choice;
 }
 
@@ -73,7 +108,7 @@ DeviceChoice ChooseEarlyDevices(const DeviceSettings& settings) {
   if (HasConsoleDevice(settings)) {
     choice.console = DeviceChoice::ConsoleKind::kDevice;
     choice.consolePath = *settings.console;
-  } else if (IsStdio(settings)) {
+  } else if (IsStdio(settings) || IsHandle(settings)) {
     choice.console = DeviceChoice::ConsoleKind::kStderr;
   }
   return choice;

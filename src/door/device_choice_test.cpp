@@ -81,9 +81,72 @@ TEST(DeviceChoiceTest, CallerOnStandardIoIsNeverLocal) {
   }
 }
 
+// DOOR32.SYS's handle: standard I/O stays the line when it is a terminal or
+// a socket (WALLNOTE_LINK unset or stdio, as the wrapper sets it); only then
+// the handle, and only one of its own kind; WALLNOTE_LINK=handle goes
+// straight to the handle, a device path names the serial line.
+TEST(DeviceChoiceTest, AHandleIsTheLineOnlyWhenStandardInputIsNot) {
+  struct Case {
+    const char* what;
+    LineHandOver handOver;
+    std::optional<std::string> link;
+    HandOverFacts facts;
+    Link expected;
+    bool unusable;
+  };
+  const HandOverFacts ttyStdin{true, false, false};
+  const HandOverFacts socketHandle{false, true, false};
+  const HandOverFacts ttyHandle{false, false, true};
+  const HandOverFacts nothing{false, false, false};
+  const HandOverFacts both{true, true, true};
+  const Case cases[] = {
+      {"stdin a terminal", LineHandOver::kSocketHandle, std::nullopt, both, Link::kStdio, false},
+      {"stdin a socket, stdio set", LineHandOver::kSocketHandle, "stdio", both, Link::kStdio,
+       false},
+      {"stdin neither, a socket", LineHandOver::kSocketHandle, std::nullopt, socketHandle,
+       Link::kHandle, false},
+      {"stdin neither, stdio set", LineHandOver::kSocketHandle, "stdio", socketHandle,
+       Link::kHandle, false},
+      {"forced", LineHandOver::kSocketHandle, "handle", both, Link::kHandle, false},
+      {"socket wanted, a terminal given", LineHandOver::kSocketHandle, "handle", ttyHandle,
+       Link::kLocal, true},
+      {"socket wanted, nothing open", LineHandOver::kSocketHandle, std::nullopt, nothing,
+       Link::kLocal, true},
+      {"serial, a terminal", LineHandOver::kSerialHandle, std::nullopt, ttyHandle, Link::kHandle,
+       false},
+      {"serial wanted, a socket given", LineHandOver::kSerialHandle, "handle", socketHandle,
+       Link::kLocal, true},
+      {"serial, stdin a terminal", LineHandOver::kSerialHandle, std::nullopt, ttyStdin,
+       Link::kStdio, false},
+      {"a device named", LineHandOver::kSocketHandle, "/dev/ttyUSB0", nothing, Link::kSerial,
+       false},
+  };
+  for (const Case& c : cases) {
+    Caller caller;
+    caller.handOver = c.handOver;
+    caller.handle = 7;
+    DeviceSettings settings = LinkAndConsole(c.link);
+    const DeviceChoice choice = ChooseDevices(caller, settings, c.facts);
+    EXPECT_EQ(choice.link, c.expected) << c.what;
+    EXPECT_EQ(choice.unusableHandle, c.unusable) << c.what;
+    if (c.expected == Link::kHandle) {
+      EXPECT_EQ(choice.handleFd, 7) << c.what;
+      EXPECT_EQ(choice.serialHandle, c.handOver == LineHandOver::kSerialHandle) << c.what;
+      // The caller owns the line; the local screen is WALLNOTE_CONSOLE's alone.
+      EXPECT_EQ(choice.console, Con::kNone) << c.what;
+    }
+  }
+  // Only these hand-overs look at the descriptors: a drop file's port or a
+  // caller on standard I/O choose as always.
+  Caller onPort;
+  onPort.comPort = 1;
+  EXPECT_EQ(ChooseDevices(onPort, LinkAndConsole("handle"), both).link, Link::kSerial);
+}
+
 TEST(DeviceChoiceTest, EarlyConsoleAvoidsTheCallersStdio) {
   EXPECT_EQ(ChooseEarlyDevices({}).console, Con::kStdio);
   EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio")).console, Con::kStderr);
+  EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("handle")).console, Con::kStderr);
   EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio", "/dev/tty1")).console, Con::kDevice);
   EXPECT_EQ(ChooseEarlyDevices(LinkAndConsole("stdio", "/dev/tty1")).link, Link::kLocal);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "devices/descriptor_kind.h"
 #include "devices/poll_key_wait.h"
 #include "devices/rlogin_link.h"
 #include "devices/rlogin_opening.h"
@@ -35,10 +36,27 @@
 #include "sysop/activity_log.h"
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
+#include "visit/caller_fields.h"
 #include "visit/drop_file.h"
 
 namespace wallnote {
 namespace {
+
+// What the descriptors of a handle hand-over are; nothing is looked at for
+// any other caller.
+HandOverFacts FindHandOverFacts(const Caller& caller) {
+  HandOverFacts facts;
+  if (caller.handOver != LineHandOver::kSerialHandle &&
+      caller.handOver != LineHandOver::kSocketHandle) {
+    return facts;
+  }
+  facts.stdinIsTerminalOrSocket = ::isatty(STDIN_FILENO) == 1 || IsSocket(STDIN_FILENO);
+  if (caller.handle >= 0) {
+    facts.handleIsConnectedStreamSocket = IsConnectedStreamSocket(caller.handle);
+    facts.handleIsTerminal = ::isatty(caller.handle) == 1;
+  }
+  return facts;
+}
 
 // The link for a choice; a visit that reads keys offers a telnet client
 // character-at-a-time with the door's own echo.
@@ -53,6 +71,9 @@ std::unique_ptr<Link> MakeLink(const DeviceChoice& choice, bool readsKeys) {
     case DeviceChoice::LinkKind::kRlogin:
       return std::make_unique<RloginLink>(STDIN_FILENO, STDOUT_FILENO, settings,
                                           choice.terminalType);
+    case DeviceChoice::LinkKind::kHandle:
+      return std::make_unique<StdioLink>(choice.handleFd, choice.handleFd, settings,
+                                         choice.serialHandle);
     case DeviceChoice::LinkKind::kLocal:
       break;
   }
@@ -236,35 +257,36 @@ int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& 
                                   return kExitNormal;
                                 });
   if (!caller) return status;
-  return RunGuarded(
-      ChooseDevices(*caller, settings), true, nullptr, [&](Terminal& t, Link& l, Clock&, Random&) {
-        l.OpenPort(caller->comPort, 0, caller->dataBits, caller->parity, caller->baudRate, 3);
-        const auto address = ResolveHost(target->first);
-        UniqueFd server;
-        if (address) server = ConnectTcp(*address, target->second);
-        if (!server.valid()) {
-          t.SendLine("Sorry, the door server cannot be reached.");
-          return kExitFatal;
-        }
-        const std::string user = (tag.empty() ? "" : "[" + tag + "]") + caller->callerName;
-        const std::string handshake = RloginClientHandshake(secret, user, caller->baudRate);
-        if (::send(server.get(), handshake.data(), handshake.size(), MSG_NOSIGNAL) !=
-            static_cast<ssize_t>(handshake.size())) {
-          t.SendLine("Sorry, the door server cannot be reached.");
-          return kExitFatal;
-        }
-        std::optional<std::chrono::milliseconds> limit;
-        if (caller->timeLeftMinutes > 0) limit = std::chrono::minutes(caller->timeLeftMinutes);
-        switch (RelayToServer(l, server.get(), limit)) {
-          case RelayEnd::kServerClosed:
-            return kExitNormal;
-          case RelayEnd::kCallerGone:
-            return kExitHangUp;
-          case RelayEnd::kTimeUp:
-            return kExitLimit;
-        }
+  const DeviceChoice devices = ChooseDevices(*caller, settings, FindHandOverFacts(*caller));
+  return RunGuarded(devices, true, nullptr, [&](Terminal& t, Link& l, Clock&, Random&) {
+    if (devices.unusableHandle) ThrowDropFileError();
+    l.OpenPort(caller->comPort, 0, caller->dataBits, caller->parity, caller->baudRate, 3);
+    const auto address = ResolveHost(target->first);
+    UniqueFd server;
+    if (address) server = ConnectTcp(*address, target->second);
+    if (!server.valid()) {
+      t.SendLine("Sorry, the door server cannot be reached.");
+      return kExitFatal;
+    }
+    const std::string user = (tag.empty() ? "" : "[" + tag + "]") + caller->callerName;
+    const std::string handshake = RloginClientHandshake(secret, user, caller->baudRate);
+    if (::send(server.get(), handshake.data(), handshake.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(handshake.size())) {
+      t.SendLine("Sorry, the door server cannot be reached.");
+      return kExitFatal;
+    }
+    std::optional<std::chrono::milliseconds> limit;
+    if (caller->timeLeftMinutes > 0) limit = std::chrono::minutes(caller->timeLeftMinutes);
+    switch (RelayToServer(l, server.get(), limit)) {
+      case RelayEnd::kServerClosed:
         return kExitNormal;
-      });
+      case RelayEnd::kCallerGone:
+        return kExitHangUp;
+      case RelayEnd::kTimeUp:
+        return kExitLimit;
+    }
+    return kExitNormal;
+  });
 }
 
 // What each option that starts a visit runs (the shell's option rows say
@@ -330,9 +352,13 @@ int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSetting
   if (const std::optional<double> graphics = GraphicsSetting(settings)) {
     caller.graphicsMode = *graphics;
   }
+  if (std::optional<std::string> name = BbsNameSetting(other.bbsName)) {
+    caller.bbsName = std::move(*name);
+  }
   const std::string pagePath = other.page.value_or("");
-  const DeviceChoice devices = ChooseDevices(caller, settings);
+  const DeviceChoice devices = ChooseDevices(caller, settings, FindHandOverFacts(caller));
   return RunGuarded(devices, true, &caller, [&](Terminal& t, Link& l, Clock& c, Random& r) {
+    if (devices.unusableHandle) ThrowDropFileError();
     const VisitEnd end = RunDoorMode(t, l, c, r, caller, pagePath, devices.detectCharset);
     return end == VisitEnd::kLimitReached ? kExitLimit : kExitNormal;
   });

@@ -23,8 +23,9 @@ struct ProgramSettings {
   std::optional<std::string> lcAll;
   std::optional<std::string> lcCtype;
   std::optional<std::string> lang;
-  // WALLNOTE_BBS_NAME: the BBS name an RLogin caller's visit says, in place
-  // of its wallnote.bbs section's name.
+  // WALLNOTE_BBS_NAME: the BBS's name in the farewell and the template, in
+  // place of what the caller source gives (a drop file's, an RLogin caller's
+  // wallnote.bbs section's).
   std::optional<std::string> bbsName;
   // WALLNOTE_CONNECT_SECRET and WALLNOTE_CONNECT_TAG: what --connect sends
   // the door server as the client user name and before the caller's name.

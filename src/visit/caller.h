@@ -15,6 +15,11 @@ enum class LineHandOver {
   kPort,        // comPort names it: 0 or less local, another number a serial port
   kStandardIo,  // the caller is on standard input and output, whatever comPort says
   kRlogin,      // an RLogin connection on standard input and output, its handshake taken
+  // A descriptor the BBS left open for the door (handle): the caller's
+  // serial line, or its connected socket. Standard input and output stay
+  // the line when they are a terminal or a socket.
+  kSerialHandle,
+  kSocketHandle,
 };
 
 // Who is on the line, filled once by a caller source (a drop file, or the
@@ -37,6 +42,7 @@ struct Caller {
   // The caller's terminal type as their way in gave it (an RLogin
   // handshake's, without the speed); empty when none did.
   std::string terminalType;
+  int handle = -1;  // the descriptor of a handle hand-over
 };
 
 // True when the caller sits at the sysop's keyboard and no line is open.

@@ -47,11 +47,15 @@ std::string TitleCase(std::string_view text) {
   return result;
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 int ParseTimeLeftLine(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return 0;
-  const std::size_t last = line.find_last_not_of(" \t");
-  const std::string_view digits = line.substr(first, last - first + 1);
+  const std::string_view digits = WithoutBlanksAround(line);
+  if (digits.empty()) return 0;
   // Only the whole line as a number counts: one BBS writes the caller's city
   // here, and "29 Palms" is not 29 minutes.
   int minutes = 0;
@@ -66,6 +70,24 @@ int ParseTimeLeftLine(std::string_view line) {
 int Int16Field(std::string_view text) { return FieldValue(text, kInt16Min, kInt16Max); }
 
 std::int32_t Int32Field(std::string_view text) { return FieldValue(text, kInt32Min, kInt32Max); }
+
+std::string OneLineName(std::string_view name) {
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string_view::npos) return JoinedName(name, "");
+  return JoinedName(name.substr(0, blank), name.substr(blank + 1));
+}
+
+std::optional<std::string> BbsNameSetting(const std::optional<std::string>& setting) {
+  if (!setting) return std::nullopt;
+  std::string name;
+  for (const char c : *setting) {
+    if (c != '\r' && c != '\n') name += c;
+  }
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+void ThrowDropFileError() { throw FatalError(error_code::kInputPastEnd, ErrorLocation::kDropFile); }
 
 std::string JoinedName(std::string_view first, std::string_view last) {
   std::string name(first);

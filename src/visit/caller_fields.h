@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "visit/caller.h"
 
 namespace wallnote {
 
@@ -27,5 +30,29 @@ std::int32_t Int32Field(std::string_view text);
 // A first and a last name as one callerName: one blank between them,
 // trailing blanks removed.
 std::string JoinedName(std::string_view first, std::string_view last);
+
+// A name given on one line, split at its first blank into the first and the
+// last name and joined as JoinedName does: what DORINFO's two lines would
+// give for it.
+std::string OneLineName(std::string_view name);
+
+// text without the blanks and tabs at either end, as the lines of a drop
+// file's numbers and words are read.
+std::string_view WithoutBlanksAround(std::string_view text);
+
+// The BBS's name when the caller source gives none and no setting names it.
+inline constexpr std::string_view kUnnamedBbs = "the BBS";
+
+// The name WALLNOTE_BBS_NAME gives the BBS, used as written but on one line
+// (CR and LF dropped, as no drop-file line holds them); nothing when unset or
+// empty, and the caller source's name stays.
+std::optional<std::string> BbsNameSetting(const std::optional<std::string>& setting);
+
+// Throws the fatal drop-file error: a file missing a line the door reads, a
+// line over kLongestDropFileLine bytes, or a hand-over the door cannot use.
+[[noreturn]] void ThrowDropFileError();
+
+// The longest drop-file line the door reads; a longer one is no drop file.
+inline constexpr std::size_t kLongestDropFileLine = 4096;
 
 }  // namespace wallnote

@@ -59,5 +59,23 @@ TEST(CallerFieldsTest, FieldsHoldTheirRangeAndNoMore) {
   EXPECT_THROW(Int32Field("2147483648"), FatalError);
 }
 
+TEST(CallerFieldsTest, BlanksAndTabsAroundAreNotPartOfAField) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {" 2 ", "2"}, {"\tANSI\t", "ANSI"}, {"A  B ", "A  B"}, {"   ", ""}, {"", ""}, {"x", "x"}};
+  for (const Case& c : cases) EXPECT_EQ(WithoutBlanksAround(c.text), c.field) << c.text;
+}
+
+TEST(CallerFieldsTest, TheBbsNameSettingIsOneLineOrNothing) {
+  EXPECT_EQ(BbsNameSetting(std::nullopt), std::nullopt);
+  EXPECT_EQ(BbsNameSetting(""), std::nullopt);
+  EXPECT_EQ(BbsNameSetting("\r\n"), std::nullopt);
+  EXPECT_EQ(BbsNameSetting("the lakeside BBS"), "the lakeside BBS");
+  EXPECT_EQ(BbsNameSetting("Lake\r\nside\n"), "Lakeside");
+}
+
 }  // namespace
 }  // namespace wallnote
