@@ -44,6 +44,9 @@ Caller ParseDoor32Sys(const std::vector<std::string>& lines) {
   }
   // Comm type 0 writes a handle too (0, -1): it names nothing.
   caller.handle = Int32Field(lines[kHandle]);
+  // A line that is no local one, should WALLNOTE_LINK name a serial device
+  // for it: port 0 would open nothing there.
+  if (caller.handOver != LineHandOver::kStandardIo) caller.comPort = 1;
   caller.baudRate = Int32Field(lines[kSpeed]);
   // Parity and data bits are the line's own, left as found.
   caller.parity = -1;

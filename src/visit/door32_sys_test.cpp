@@ -142,6 +142,7 @@ TEST(Door32SysTest, RealShapedFilesFillTheCallerRecord) {
     const Caller caller = ParseDoor32Sys(c.lines);
     EXPECT_EQ(caller.handOver, c.handOver) << c.bbs;
     EXPECT_EQ(caller.handle, c.handle) << c.bbs;
+    EXPECT_EQ(caller.comPort, c.handOver == LineHandOver::kStandardIo ? 0 : 1) << c.bbs;
     EXPECT_EQ(caller.baudRate, c.baud) << c.bbs;
     EXPECT_EQ(caller.callerName, c.name) << c.bbs;
     EXPECT_EQ(caller.securityLevel, c.level) << c.bbs;
