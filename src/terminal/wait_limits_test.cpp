@@ -141,8 +141,8 @@ TEST(WaitLimitsTest, OutputWaitsEndAtTheStallLimitOrTheTimeLeft) {
       {0, 3, 3 * kMinute, 0, -1, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.inactivity << " " << c.timeLeft << " " << c.now << " "
-                                    << c.moved);
+    SCOPED_TRACE(testing::Message()
+                 << c.inactivity << " " << c.timeLeft << " " << c.now << " " << c.moved);
     WaitLimits limits(c.inactivity, c.timeLeft, 0);
     const WaitLimits::OutputStep step = limits.AtOutput(c.now, c.moved);
     EXPECT_EQ(step.timeoutMs, c.timeoutMs);
