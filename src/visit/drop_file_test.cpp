@@ -129,7 +129,7 @@ TEST(DropFileTest, ReadsEveryFormatFromDisk) {
 // file, as a short DORINFO1.DEF has always been); a long line the door does
 // not read changes nothing.
 TEST(DropFileTest, MissingAndOverlongLinesAreTheDropFileError) {
-  const std::string fiveKiB(5 * 1024, 'x');
+  const std::string fiveKiB(std::size_t{5} * 1024, 'x');
   const std::string fourKiB(4096, 'x');
   auto with = [](std::vector<std::string> lines, std::size_t number, const std::string& text) {
     lines[number - 1] = text;

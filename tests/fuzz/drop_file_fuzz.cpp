@@ -7,6 +7,7 @@
 
 #include "fuzz_folder.h"
 #include "platform/failures.h"
+#include "visit/caller_fields.h"
 #include "visit/drop_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Line ends never reach the record: every name is shown on one line.
     for (const std::string* text : {&caller.callerName, &caller.bbsName}) {
       if (text->find('\n') != std::string::npos) fuzz::Fail("a line feed in a name");
-      if (text->size() > 2 * 4096 + 1) fuzz::Fail("a name longer than two drop-file lines");
+      if (text->size() > 2 * kLongestDropFileLine + 1)
+        fuzz::Fail("a name longer than two drop-file lines");
     }
     if (caller.graphicsMode != 0 && caller.graphicsMode != 1 &&
         caller.handOver != LineHandOver::kPort) {
