@@ -1,17 +1,25 @@
 // 64 real doors in one board folder saving a message at the same moment,
 // while more doors sit waiting for a key inside commands that write (at the
 // save question, the filter prompt, the assignment save question and the log
-// reset question). Prints how long each save waited for the board lock and
-// how long the whole save took as its caller saw it (from the key that saves
-// to "Saved!"), median and worst, and the resident memory of one idle door.
-// Measured, never asserted: run build/wallnote_many_nodes_benchmark.
+// reset question). The board is a year old: every slot already keeps as many
+// versions as line 6 of wallnote.cfg allows (VERSIONS, 50 unless given), and
+// the doors write the web page after every save (WALLNOTE_HTML). Prints how
+// long each save waited for the board lock and how long the whole save took
+// as its caller saw it (from the key that saves to "Saved!"), median and
+// worst, and the resident memory of one idle door. A save that does not end
+// is a failure: the benchmark says which and ends with status 1. Measured,
+// never asserted:
+//   build/wallnote_many_nodes_benchmark [VERSIONS]
+// in the folder TMPDIR names (a tmpfs such as /dev/shm, or a disk).
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,8 +29,10 @@
 
 #include "board_visits.h"
 #include "ownership/assignment_table.h"
+#include "platform/files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
+#include "testing/full_history.h"
 #include "visit/slots.h"
 
 namespace wallnote {
@@ -82,7 +92,21 @@ std::vector<double> LockWaitsMs(const std::string& trace) {
   return waits;
 }
 
-int Run() {
+// Waits for text longer than the board lock's own limit; false when it never
+// came (the door failed the save, or ended).
+bool Awaits(DoorProcess& door, const std::string& text) {
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(15);
+  std::string seen;
+  while (Clock::now() < giveUp) {
+    const std::string got = door.ReadUntil(text);
+    seen += got;
+    if (seen.ends_with(text)) return true;
+    if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int Run(int versions) {
   ScopedTempDir dir;
   WriteBoardSetup();
   WriteFileBytes("wallnote.col", "Rainbow,12,14\r\n");
@@ -91,6 +115,10 @@ int Run() {
     EnterBoard(first, false);
     QuitVisit(first);
   }
+  WriteFileBytes("wallnote.cfg", "Wallnote configuration\r\nnew.msg\r\n255\r\n10\r\n10\r\n" +
+                                     std::to_string(versions) + "\r\n");
+  WriteFullHistory(versions);
+  const std::string page = dir.path() + "/wall.html";
   const std::string shim = WALLNOTE_EVENT_SHIM;
 
   // Doors that wait for a key in the middle of a command that writes.
@@ -116,12 +144,13 @@ int Run() {
     traces.push_back(dir.path() + "/events." + std::to_string(node));
     savers.push_back(std::make_unique<DoorProcess>(
         CallerLine::kStdioPty, std::vector<std::string>{"caller.def"},
-        std::vector<std::pair<std::string, std::string>>{{"LD_PRELOAD", shim},
-                                                         {"WALLNOTE_EVENTS", traces.back()}}));
+        std::vector<std::pair<std::string, std::string>>{
+            {"LD_PRELOAD", shim}, {"WALLNOTE_EVENTS", traces.back()}, {"WALLNOTE_HTML", page}}));
   }
   std::vector<std::thread> drivers;
-  std::vector<double> saveMs(kSavers, 0);
+  std::vector<double> saveMs(kSavers, -1);  // -1: never finished
   std::atomic<int> ready = 0;
+  std::atomic<int> unfinished = 0;
   for (int node = 0; node < kSavers; ++node) {
     drivers.emplace_back([&, node] {
       DoorProcess& door = *savers[static_cast<std::size_t>(node)];
@@ -135,7 +164,11 @@ int Run() {
       while (ready.load() < kSavers) std::this_thread::sleep_for(std::chrono::microseconds(50));
       const Clock::time_point start = Clock::now();
       door.Send(".");
-      door.ReadUntil("Saved!\r\n");
+      if (!Awaits(door, "Saved!\r\n")) {
+        std::fprintf(stderr, "node %d: the save did not finish (slot %c)\n", node, slot);
+        ++unfinished;
+        return;
+      }
       saveMs[static_cast<std::size_t>(node)] =
           std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       door.ReadUntil(MainPrompt(false));
@@ -150,22 +183,41 @@ int Run() {
     for (double wait : LockWaitsMs(trace)) waits.push_back(wait);
   }
   const Figures lock = Summarize(waits);
-  const Figures save = Summarize(saveMs);
+  std::vector<double> finished;
+  for (double ms : saveMs) {
+    if (ms >= 0) finished.push_back(ms);
+  }
+  const Figures save = Summarize(finished);
   std::printf("%d doors saving a message at once, %zu doors waiting for a key inside commands\n",
               kSavers, idle.size());
+  std::printf("  board:       36 slots x %d versions kept, the web page written after each save\n",
+              versions);
   if (lock.count == 0) {
     std::printf("  lock wait:   none taken (this build has no board lock)\n");
   } else {
     std::printf("  lock wait:   median %.2f ms, worst %.2f ms (%zu waits)\n", lock.median,
                 lock.worst, lock.count);
   }
-  std::printf("  whole save:  median %.2f ms, worst %.2f ms (filter choice to \"Saved!\")\n",
-              save.median, save.worst);
+  std::printf(
+      "  whole save:  median %.2f ms, worst %.2f ms (filter choice to \"Saved!\", %zu saves)\n",
+      save.median, save.worst, save.count);
   std::printf("  idle door:   %ld KiB resident\n", idleKib);
+  if (unfinished > 0 || !FileExists(page)) {
+    std::printf("FAILED: %d of %d saves did not finish%s\n", unfinished.load(), kSavers,
+                FileExists(page) ? "" : ", and no page was written");
+    return 1;
+  }
   return 0;
 }
 
 }  // namespace
 }  // namespace wallnote
 
-int main() { return wallnote::Run(); }
+int main(int argc, char** argv) {
+  const int versions = argc > 1 ? std::atoi(argv[1]) : 50;
+  if (versions < 1) {
+    std::fprintf(stderr, "usage: wallnote_many_nodes_benchmark [VERSIONS]\n");
+    return 1;
+  }
+  return wallnote::Run(versions);
+}

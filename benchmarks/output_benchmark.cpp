@@ -8,6 +8,7 @@
 #include "terminal/pager.h"
 #include "terminal/pipe_colours.h"
 #include "testing/door_fixture.h"
+#include "testing/full_history.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
 #include "web/write_board_page.h"
@@ -53,28 +54,36 @@ void BM_ReadWholeBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWholeBoard);
 
-// One save of a slot whose history is full (50 versions), retention included,
-// and the board's web page written after it.
-void BM_SaveWithFullHistory(benchmark::State& state) {
+// One save of a caller's message on a board whose every slot already keeps
+// state.range(0) versions, the limit of line 6: retention included, the
+// saves going round the slots so that every slot stays full. The board and
+// each slot's first save (an older board's first look at its history) are
+// made before the clock starts. TMPDIR names the folder: a tmpfs measures
+// the door's own work, a disk adds its syncs.
+void BM_SaveWithHistory(benchmark::State& state) {
+  const int versions = static_cast<int>(state.range(0));
   ScopedTempDir dir;
   FixedClock clock;
-  for (int i = 0; i < 50; ++i) {
-    ReplaceMessageFile(clock, 50, '5',
-                       FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(i % 3),
-                                                       ColouredLines(), "|15"},
-                                         MessageForm::kEdited),
-                       VersionKind::kEdit);
-  }
+  WriteFullHistory(versions);
   int saves = 0;
-  while (state.KeepRunning()) {
-    ReplaceMessageFile(clock, 50, '5',
-                       FormatMessageFile(MessageRecord{'5', "Caller " + std::to_string(++saves % 3),
-                                                       ColouredLines(), "|15"},
-                                         MessageForm::kEdited),
+  auto save = [&] {
+    const char id = kSlotIds[static_cast<std::size_t>(saves % kSlotCount)];
+    ++saves;
+    ReplaceMessageFile(clock, versions, id,
+                       BenchmarkMessage(id, saves % 3 != 0 ? "MARY JONES" : "A VANDAL",
+                                        "Saved by the benchmark, number " + std::to_string(saves)),
                        VersionKind::kEdit);
-  }
+  };
+  for (int i = 0; i < kSlotCount; ++i) save();
+  for (auto _ : state) save();  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
 }
-BENCHMARK(BM_SaveWithFullHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithHistory)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_WriteBoardPage(benchmark::State& state) {
   ScopedTempDir dir;

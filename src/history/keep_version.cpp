@@ -42,24 +42,36 @@ struct NewVersion {
   HistoryFolder::Pending file;
 };
 
+// The slot's versions as history/ holds them, told what the index knew.
+SlotVersions Rebuilt(HistoryFolder& folder, char slotId, std::vector<IndexedVersion>& list) {
+  list = RebuildSlotVersions(folder, slotId, ReadSlotIndex(folder, slotId));
+  return SlotVersions(list);
+}
+
 void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
                   const MessageWrite& write, std::string_view written, VersionKind kind) {
   const char slotId = write.slotId;
-  bool rebuilt = false;
-  std::vector<IndexedVersion> versions = SlotVersionsUnderLock(folder, slotId, rebuilt);
+  std::vector<IndexedVersion> list;  // filled when history/ is read
+  std::optional<SlotVersions> trusted = TrustedSlotVersions(folder, slotId);
+  const bool rebuilt = !trusted;
+  SlotVersions versions = trusted ? std::move(*trusted) : Rebuilt(folder, slotId, list);
+  std::optional<IndexedVersion> newest;
+  if (versions.count() > 0) newest = versions.Version(versions.count() - 1);
+
   bool keepPrior = false;
   if (write.prior) {
     const std::string& prior = write.prior->bytes;
-    bool held = !versions.empty() && IsCopy(folder, versions.back(), prior);
+    const bool held = newest && IsCopy(folder, *newest, prior);
     if (!held && !rebuilt) {
       // The message is not what the door last kept: something else wrote
       // it, and may have kept versions the index does not know.
-      versions = RebuildSlotVersions(folder, slotId, versions);
+      versions = Rebuilt(folder, slotId, list);
+      newest = list.empty() ? std::nullopt : std::optional<IndexedVersion>(list.back());
     }
-    keepPrior = !held && !folder.HoldsCopy(Names(versions), prior);
+    keepPrior = !held && !folder.HoldsCopy(Names(list), prior);
   }
-  std::int64_t highest = 0;
-  for (const IndexedVersion& v : versions) highest = std::max(highest, v.name.number);
+  // Lines are in the order of their numbers: the newest has the highest.
+  std::int64_t highest = newest ? newest->name.number : 0;
 
   std::vector<NewVersion> added;
   if (keepPrior) {
@@ -78,26 +90,21 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
 
   // Retention over the versions as they will stand: a new one it drops is
   // never placed, and keeps its number, as when it was kept and then removed.
-  const std::size_t existing = versions.size();
-  for (const NewVersion& n : added) versions.push_back(n.line);
-  std::vector<std::string> authors;
-  authors.reserve(versions.size());
-  for (const IndexedVersion& v : versions) authors.push_back(v.author);
-  std::vector<bool> dropped(versions.size(), false);
-  for (std::size_t i : VersionsToDrop(authors, versionsKept)) dropped[i] = true;
-
-  std::vector<IndexedVersion> remaining;
-  for (std::size_t i = 0; i < versions.size(); ++i) {
-    if (!dropped[i]) {
-      remaining.push_back(versions[i]);
-    } else if (i < existing) {
-      folder.Remove(versions[i].name);
-    }
+  const std::size_t existing = versions.count();
+  for (const NewVersion& n : added) versions.Add(n.line);
+  std::vector<bool> dropped(versions.count(), false);
+  const auto authorOf = [&](std::size_t i) { return versions.Author(i); };
+  for (std::size_t i : VersionsToDrop(versions.count(), authorOf, versionsKept)) {
+    dropped[i] = true;
+    if (i >= existing) continue;
+    const std::optional<IndexedVersion> old = versions.Version(i);
+    // A line that names no version names no file to remove.
+    if (old) folder.Remove(old->name);
   }
   // The index names the new versions before they are placed: a writer
   // killed in between leaves an index whose newest version is missing,
   // which the next save does not trust.
-  folder.WriteIndex(slotId, FormatSlotIndex(remaining));
+  folder.WriteIndex(slotId, versions.IndexFile(dropped));
   bool renamed = false;
   for (std::size_t i = 0; i < added.size(); ++i) {
     if (dropped[existing + i]) continue;
@@ -105,13 +112,11 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
     const VersionName placed = folder.Place(n.file, n.line.name);
     if (placed.number == n.line.name.number) continue;
     // A file of another writer had the name: the version took the next.
-    for (IndexedVersion& r : remaining) {
-      if (r.name.number == n.line.name.number && r.name.keptAt == n.line.name.keptAt)
-        r.name = placed;
-    }
+    n.line.name = placed;
+    versions.Rename(existing + i, n.line);
     renamed = true;
   }
-  if (renamed) folder.WriteIndex(slotId, FormatSlotIndex(remaining));
+  if (renamed) folder.WriteIndex(slotId, versions.IndexFile(dropped));
   folder.Sync();
 }
 

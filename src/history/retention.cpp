@@ -5,13 +5,20 @@
 namespace wallnote {
 
 std::vector<std::size_t> VersionsToDrop(const std::vector<std::string>& authors, int versionsKept) {
-  const std::size_t count = authors.size();
+  return VersionsToDrop(
+      authors.size(), [&](std::size_t i) { return std::string_view(authors[i]); }, versionsKept);
+}
+
+std::vector<std::size_t> VersionsToDrop(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& authorOf,
+    int versionsKept) {
   const std::size_t keep = versionsKept < 1 ? 1 : static_cast<std::size_t>(versionsKept);
   if (count <= keep) return {};
   const std::size_t latest = count - 1;
   std::size_t spared = count;  // none
+  const std::string_view latestAuthor = authorOf(latest);
   for (std::size_t i = latest; i-- > 0;) {
-    if (authors[i] != authors[latest]) {
+    if (authorOf(i) != latestAuthor) {
       spared = i;
       break;
     }

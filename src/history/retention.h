@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wallnote {
@@ -14,5 +16,11 @@ namespace wallnote {
 // from before a vandal's run of saves survives it; the oldest other one goes
 // instead. Only when one version is kept does that earlier author's go too.
 std::vector<std::size_t> VersionsToDrop(const std::vector<std::string>& authors, int versionsKept);
+
+// The same for count versions whose authors authorOf gives, asked only for
+// the newest few: a save need not look at every version's author.
+std::vector<std::size_t> VersionsToDrop(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& authorOf,
+    int versionsKept);
 
 }  // namespace wallnote

@@ -1,5 +1,7 @@
 #include "history/version_index.h"
 
+#include <algorithm>
+
 #include "platform/failures.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
@@ -32,16 +34,99 @@ LatestVersions ReadLatestVersions(const HistoryFolder& folder) {
   return latest;
 }
 
-std::vector<IndexedVersion> SlotVersionsUnderLock(HistoryFolder& folder, char slotId,
-                                                  bool& rebuilt) {
-  std::optional<std::vector<IndexedVersion>> versions = ParsedIndex(folder, slotId);
-  rebuilt = false;
-  if (versions && !versions->empty()) {
-    const IndexedVersion& newest = versions->back();
-    if (folder.SizeOf(newest.name) == newest.size) return std::move(*versions);
+std::optional<SlotVersions> SlotVersions::OfIndex(std::string file) {
+  if (file.empty() || file.back() != '\n') return std::nullopt;
+  SlotVersions versions;
+  versions.fileLines_ = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
+  versions.file_ = std::move(file);
+  return versions;
+}
+
+SlotVersions::SlotVersions(const std::vector<IndexedVersion>& versions) {
+  for (const IndexedVersion& v : versions) Add(v);
+}
+
+SlotVersions::Span SlotVersions::FileLine(std::size_t i) const {
+  const std::string_view text = file_;
+  const std::size_t fromEnd = fileLines_ - 1 - i;
+  if (i < front_.size()) return front_[i];
+  if (fromEnd < back_.size()) return back_[fromEnd];
+  if (i < fileLines_ / 2) {
+    while (front_.size() <= i) {
+      const std::size_t at = front_.empty() ? 0 : front_.back().at + front_.back().size + 1;
+      front_.push_back(Span{at, text.find('\n', at) - at});
+    }
+    return front_[i];
   }
-  rebuilt = true;
-  return RebuildSlotVersions(folder, slotId, versions ? *versions : std::vector<IndexedVersion>{});
+  while (back_.size() <= fromEnd) {
+    // Each line ends one before the start of the line after it.
+    const std::size_t end = back_.empty() ? text.size() - 1 : back_.back().at - 1;
+    const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+    const std::size_t at = lf == std::string_view::npos ? 0 : lf + 1;
+    back_.push_back(Span{at, end - at});
+  }
+  return back_[fromEnd];
+}
+
+std::string_view SlotVersions::Text(std::size_t i) const {
+  if (i >= fileLines_) return added_[i - fileLines_];
+  const Span line = FileLine(i);
+  return std::string_view(file_).substr(line.at, line.size);
+}
+
+std::string_view SlotVersions::Author(std::size_t i) const {
+  // slot, number, time, size and kind come first; the author is the rest.
+  std::string_view line = Text(i);
+  for (int field = 0; field < 5; ++field) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return {};
+    line.remove_prefix(space + 1);
+  }
+  return line;
+}
+
+std::optional<IndexedVersion> SlotVersions::Version(std::size_t i) const {
+  return ParseIndexLine(Text(i));
+}
+
+void SlotVersions::Add(const IndexedVersion& version) {
+  added_.push_back(FormatIndexLine(version));
+}
+
+void SlotVersions::Rename(std::size_t i, const IndexedVersion& version) {
+  if (i >= fileLines_) added_[i - fileLines_] = FormatIndexLine(version);
+}
+
+std::string SlotVersions::IndexFile(const std::vector<bool>& dropped) const {
+  std::string file;
+  file.reserve(file_.size() + 256);
+  // The file's lines are copied whole between the dropped ones.
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < fileLines_ && i < dropped.size(); ++i) {
+    if (!dropped[i]) continue;
+    const Span line = FileLine(i);
+    file.append(file_, copied, line.at - copied);
+    copied = line.at + line.size + 1;
+  }
+  file.append(file_, copied, std::string::npos);
+  for (std::size_t i = 0; i < added_.size(); ++i) {
+    if (fileLines_ + i < dropped.size() && dropped[fileLines_ + i]) continue;
+    file += added_[i];
+    file += '\n';
+  }
+  return file;
+}
+
+std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId) {
+  std::optional<std::string> file = folder.ReadIndex(slotId);
+  if (!file) return std::nullopt;
+  std::optional<SlotVersions> versions = SlotVersions::OfIndex(std::move(*file));
+  if (!versions) return std::nullopt;
+  const std::optional<IndexedVersion> newest = versions->Version(versions->count() - 1);
+  if (!newest || newest->name.slotId != slotId || folder.SizeOf(newest->name) != newest->size) {
+    return std::nullopt;
+  }
+  return versions;
 }
 
 std::vector<IndexedVersion> RebuildSlotVersions(HistoryFolder& folder, char slotId,

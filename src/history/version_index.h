@@ -31,13 +31,54 @@ struct LatestVersions {
 };
 LatestVersions ReadLatestVersions(const HistoryFolder& folder);
 
-// Under the board lock: the slot's versions, oldest first. The index is
-// trusted when it reads whole and the newest version it names is there at
-// its size; otherwise the versions are read from history/ (every version file
-// of the slot is a version, with the kind and author the old index gave it
-// where it had them) and rebuilt is set. The index is not written here.
-std::vector<IndexedVersion> SlotVersionsUnderLock(HistoryFolder& folder, char slotId,
-                                                  bool& rebuilt);
+// A slot's versions as a save works on them, oldest first, in the order of
+// their numbers: the lines of its index, each read only as far as the save
+// needs it (the author of every one for retention, the whole line of the
+// newest and of those that go), so that a save costs the same however many
+// versions are kept.
+class SlotVersions {
+ public:
+  // The lines of an index file; nothing when it is empty or does not end in
+  // LF.
+  static std::optional<SlotVersions> OfIndex(std::string file);
+  // Versions read from history/.
+  explicit SlotVersions(const std::vector<IndexedVersion>& versions);
+
+  std::size_t count() const { return fileLines_ + added_.size(); }
+  // The author of entry i, as its line ends.
+  std::string_view Author(std::size_t i) const;
+  // Entry i whole; nothing when its line is no version line.
+  std::optional<IndexedVersion> Version(std::size_t i) const;
+  // Appends a version.
+  void Add(const IndexedVersion& version);
+  // Entry i named something else (its number taken by another writer).
+  void Rename(std::size_t i, const IndexedVersion& version);
+  // The index file of every entry but those dropped.
+  std::string IndexFile(const std::vector<bool>& dropped) const;
+
+ private:
+  SlotVersions() = default;
+  std::string_view Text(std::size_t i) const;
+
+  struct Span {
+    std::size_t at = 0;
+    std::size_t size = 0;
+  };
+  // Line i of the file, found from whichever end is nearer; the lines passed
+  // on the way are remembered.
+  Span FileLine(std::size_t i) const;
+
+  std::string file_;  // the index as read
+  std::size_t fileLines_ = 0;
+  mutable std::vector<Span> front_;  // its first lines, as far as asked for
+  mutable std::vector<Span> back_;   // its last lines, the last first
+  std::vector<std::string> added_;   // the lines after them
+};
+
+// Under the board lock: the slot's versions from its index, when it can be
+// trusted: its newest version is there at its size, and its last line names
+// it. Nothing otherwise.
+std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId);
 
 // The versions of the slot as history/ holds them, for a slot whose index is
 // not to be trusted; kinds and authors come from known where it names the
