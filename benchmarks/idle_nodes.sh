@@ -11,7 +11,7 @@
 #   benchmarks/idle_nodes.sh [DOOR [NODES]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-door=${1:-$top/build-release/wallnote}
+door=$(realpath "${1:-$top/build-release/wallnote}")
 nodes=${2:-64}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wallnote-idle-XXXXXX")
@@ -26,6 +26,8 @@ cp "$top"/examples/board/* "$work"/
 cd "$work"
 printf '#include <unistd.h>\nint main(void) { char c; return (int)read(0, &c, 1); }\n' >reader.c
 cc -static -Os -o reader reader.c
+# Written back first: pages of a file not yet on the disk count as dirty.
+sync reader
 # A visit with no keys creates the board, then ends at its first wait.
 WALLNOTE_LINK=stdio "$door" caller.def </dev/null >/dev/null 2>&1 || true
 
@@ -41,10 +43,13 @@ start_on_fifo() {
   fd=$((fd + 1))
 }
 
+# Waits until the process blocks in the kernel function call names (a
+# pattern: kernels name the FIFO read anon_pipe_read or pipe_read).
 wait_in() {
   local pid=$1 call=$2
   for ((i = 0; i < 500; i++)); do
-    [ "$(cat "/proc/$pid/wchan" 2>/dev/null)" = "$call" ] && return 0
+    # shellcheck disable=SC2053 # call is a pattern
+    [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == $call ]] && return 0
     sleep 0.01
   done
   echo "process $pid never waited in $call" >&2
@@ -70,8 +75,8 @@ start_on_fifo cat
 cat_pid=${pids[-1]}
 start_on_fifo ./reader
 reader_pid=${pids[-1]}
-wait_in "$cat_pid" pipe_read
-wait_in "$reader_pid" pipe_read
+wait_in "$cat_pid" '*pipe_read'
+wait_in "$reader_pid" '*pipe_read'
 
 printf '%-34s %10s %10s %12s %12s\n' process "RSS (KiB)" "PSS (KiB)" "private (KiB)" "dirty (KiB)"
 read -r rss pss private dirty < <(memory "${doors[@]}")

@@ -1,6 +1,9 @@
 #include "devices/poll_key_wait.h"
 
 #include <poll.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -10,6 +13,30 @@
 #include "platform/failures.h"
 
 namespace wallnote {
+namespace {
+
+// A caller who has typed nothing for this long is reading or thinking: the
+// wait may go on for minutes, beside many other nodes' doors.
+constexpr int kIdleAfterMs = 250;
+
+// Gives the memory freed since the last wait back to the system, so an
+// idle door keeps only what it still uses (a file read a moment ago leaves
+// its buffer freed but resident otherwise).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
+int PollIdle(std::span<pollfd> fds, int timeoutMs) {
+  if (timeoutMs >= 0 && timeoutMs <= kIdleAfterMs) return PollUnlessStopped(fds, timeoutMs);
+  const int ready = PollUnlessStopped(fds, kIdleAfterMs);
+  if (ready != 0) return ready;
+  ReturnFreedMemory();
+  return PollUnlessStopped(fds, timeoutMs < 0 ? -1 : timeoutMs - kIdleAfterMs);
+}
+
+}  // namespace
 
 KeySource PollKeyWait::WaitForInput(int timeoutMs) {
   std::array<pollfd, 2> fds{};
@@ -29,7 +56,7 @@ KeySource PollKeyWait::WaitForInput(int timeoutMs) {
   }
   if (count == 0) throw HangUp();
 
-  if (PollUnlessStopped(std::span(fds.data(), count), timeoutMs) < 0) {
+  if (PollIdle(std::span(fds.data(), count), timeoutMs) < 0) {
     ThrowErrno(ErrorLocation::kInternal);
   }
   for (std::size_t i = 0; i < count; ++i) {

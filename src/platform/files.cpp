@@ -13,7 +13,10 @@
 namespace wallnote {
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+// Files are read in small pieces: a door that waits for a key keeps only what
+// it touched, and a large zero-filled buffer would stay resident after it was
+// freed. Longer lines gather piece by piece, up to kPieceSize.
+constexpr std::size_t kReadChunk = std::size_t{8} * 1024;
 constexpr char kEndOfText = '\x1A';
 
 // Opens a file the sysop provides, links followed, without waiting on a FIFO.
