@@ -4,12 +4,13 @@
 
 #include "board/colouring_step.h"
 #include "board/global_edit.h"
-#include "board/write_message_file.h"
+#include "history/keep_version.h"
 #include "ownership/assignment_table.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
 #include "visit/board_lock.h"
 #include "visit/door.h"
+#include "visit/message_file.h"
 #include "visit/slots.h"
 #include "web/write_board_page.h"
 
@@ -154,13 +155,18 @@ void CollectLines(Door& door) {
 bool WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
                      const std::string& linePrefix, BoardLock::Output output) {
   {
+    // Written and synced before the lock, so the other nodes wait only for
+    // the renames.
+    PreparedMessage prepared(slotId,
+                             FormatMessageFile(MessageRecord{slotId, door.caller.callerName,
+                                                             door.messageLines, linePrefix},
+                                               MessageForm::kEdited),
+                             door.config.versionsKept);
     // The right is checked a last time under the lock, so it cannot change
     // between the check and the write.
     BoardLock lock(door, ErrorLocation::kMessageWrite, output);
     if (!StillMayEdit(door, SlotNumber(slotId), typedPassword)) return false;
-    WriteMessageFile(door,
-                     MessageRecord{slotId, door.caller.callerName, door.messageLines, linePrefix},
-                     MessageForm::kEdited, VersionKind::kEdit);
+    prepared.Commit(door.clock, VersionKind::kEdit);
     WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
   }
   // Out of the lock: the other nodes' saves never wait for the page.

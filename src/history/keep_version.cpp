@@ -49,7 +49,8 @@ SlotVersions Rebuilt(HistoryFolder& folder, char slotId, std::vector<IndexedVers
 }
 
 void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
-                  const MessageWrite& write, std::string_view written, VersionKind kind) {
+                  const MessageWrite& write, std::string_view written, VersionKind kind,
+                  std::optional<HistoryFolder::Pending> ready = std::nullopt) {
   const char slotId = write.slotId;
   std::vector<IndexedVersion> list;  // filled when history/ is read
   std::optional<SlotVersions> trusted = TrustedSlotVersions(folder, slotId);
@@ -86,7 +87,7 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
                                             static_cast<std::int64_t>(written.size()),
                                             kind,
                                             MessageAuthor(written)},
-                             folder.Prepare(written)});
+                             ready ? std::move(*ready) : folder.Prepare(written)});
 
   // Retention over the versions as they will stand: a new one it drops is
   // never placed, and keeps its number, as when it was kept and then removed.
@@ -120,6 +121,31 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
   folder.Sync();
 }
 
+// KeepVersion, with the written version's file perhaps made already; the
+// folder is opened here when it is not given.
+bool KeepOrReport(Clock& clock, int versionsKept, const MessageWrite& write,
+                  std::string_view written, VersionKind kind, std::optional<HistoryFolder>& folder,
+                  std::optional<HistoryFolder::Pending> ready) {
+  if (versionsKept <= 0) return true;
+  bool kept = false;
+  try {
+    if (!folder) folder.emplace(std::move(*HistoryFolder::Open(true)));
+    KeepInFolder(*folder, clock.UnixTime(), versionsKept, write, written, kind, std::move(ready));
+    kept = !write.priorUnreadable;
+  } catch (const FatalError&) {
+    // History is optional: a version that cannot be kept never fails the
+    // save it belongs to; it becomes the log line below.
+  } catch (const std::bad_alloc&) {
+  }
+  if (kept) return true;
+  try {
+    WriteLog(clock, std::string("*** HISTORY NOT KEPT: MESSAGE ") + write.slotId);
+  } catch (const FatalError&) {
+    // The save itself stands; a log that cannot take the line changes nothing.
+  }
+  return false;
+}
+
 }  // namespace
 
 MessageWrite BeforeMessageWrite(char slotId) {
@@ -141,24 +167,43 @@ MessageWrite BeforeMessageWrite(char slotId) {
 
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
                  std::string_view written, VersionKind kind) {
-  if (versionsKept <= 0) return true;
-  bool kept = false;
+  std::optional<HistoryFolder> folder;
+  return KeepOrReport(clock, versionsKept, write, written, kind, folder, std::nullopt);
+}
+
+struct PreparedMessage::Parts {
+  explicit Parts(char slotId)
+      : file(MessageFileName(slotId), ErrorLocation::kMessageWrite, FileAccess::kShared) {}
+  AtomicFile file;
+  std::optional<HistoryFolder> folder;
+  std::optional<HistoryFolder::Pending> version;
+};
+
+PreparedMessage::PreparedMessage(char slotId, std::string_view bytes, int versionsKept)
+    : slotId_(slotId),
+      bytes_(bytes),
+      versionsKept_(versionsKept),
+      parts_(std::make_unique<Parts>(slotId)) {
+  parts_->file.Write(bytes);
+  parts_->file.Sync();
+  if (versionsKept <= 0) return;
   try {
-    std::optional<HistoryFolder> folder = HistoryFolder::Open(true);
-    KeepInFolder(*folder, clock.UnixTime(), versionsKept, write, written, kind);
-    kept = !write.priorUnreadable;
+    parts_->folder.emplace(std::move(*HistoryFolder::Open(true)));
+    parts_->version.emplace(parts_->folder->Prepare(bytes));
   } catch (const FatalError&) {
-    // History is optional: a version that cannot be kept never fails the
-    // save it belongs to; it becomes the log line below.
-  } catch (const std::bad_alloc&) {
+    // Commit tries again under the lock, and reports what fails there.
+    parts_->folder.reset();
   }
-  if (kept) return true;
-  try {
-    WriteLog(clock, std::string("*** HISTORY NOT KEPT: MESSAGE ") + write.slotId);
-  } catch (const FatalError&) {
-    // The save itself stands; a log that cannot take the line changes nothing.
-  }
-  return false;
+}
+
+PreparedMessage::~PreparedMessage() = default;
+
+bool PreparedMessage::Commit(Clock& clock, VersionKind kind) {
+  const MessageWrite write =
+      versionsKept_ > 0 ? BeforeMessageWrite(slotId_) : MessageWrite{slotId_, std::nullopt, false};
+  parts_->file.Commit();
+  return KeepOrReport(clock, versionsKept_, write, bytes_, kind, parts_->folder,
+                      std::move(parts_->version));
 }
 
 bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,

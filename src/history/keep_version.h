@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,31 @@ MessageWrite BeforeMessageWrite(char slotId);
 // means kept. Run under the board lock.
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
                  std::string_view written, VersionKind kind);
+
+// A message file's new bytes made ready before the board lock is taken:
+// the file and its version are written to temporary files and synced, so
+// that under the lock a save only renames them and writes its slot's index.
+// Destroyed without Commit, it leaves nothing behind. A failure to write the
+// file is fatal at the message-write location; one to write the version is
+// only reported by Commit.
+class PreparedMessage {
+ public:
+  PreparedMessage(char slotId, std::string_view bytes, int versionsKept);
+  ~PreparedMessage();
+  PreparedMessage(const PreparedMessage&) = delete;
+  PreparedMessage& operator=(const PreparedMessage&) = delete;
+
+  // Under the board lock: what ReplaceMessageFile does, with the writing
+  // already done. True when the version was kept.
+  bool Commit(Clock& clock, VersionKind kind);
+
+ private:
+  struct Parts;
+  char slotId_;
+  std::string bytes_;
+  int versionsKept_;
+  std::unique_ptr<Parts> parts_;
+};
 
 // The one way a message file is replaced: reads what it holds, writes bytes
 // in its place atomically (a failure there is fatal at the message-write

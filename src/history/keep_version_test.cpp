@@ -255,5 +255,36 @@ TEST(KeepVersionTest, VersionsAreWrittenInTheBoardFolderAndNoTemporaryFileIsLeft
   EXPECT_EQ(Names(), (std::vector<std::string>{"index.6", "wallnote.an6.000001.20261222T120000Z"}));
 }
 
+TEST(KeepVersionTest, APreparedMessageIsPutInPlaceByItsCommitOnlyAndLeavesNothingOtherwise) {
+  for (const bool commit : {true, false}) {
+    ScopedTempDir dir;
+    FixedClock clock(kNoon);
+    ASSERT_TRUE(Save(clock, 50, '9', Message("ANN", "before")));
+    {
+      PreparedMessage prepared('9', Message("BOB", "after"), 50);
+      // Nothing is in place before the commit: the folder holds the
+      // temporary files only.
+      EXPECT_EQ(ReadFileBytes("wallnote.an9"), Message("ANN", "before"));
+      if (commit) {
+        EXPECT_TRUE(prepared.Commit(clock, VersionKind::kEdit));
+      }
+    }
+    std::vector<std::string> board;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      board.push_back(entry.path().filename().string());
+    }
+    std::sort(board.begin(), board.end());
+    EXPECT_EQ(board, (std::vector<std::string>{"history", "wallnote.an9"})) << commit;
+    EXPECT_EQ(ReadFileBytes("wallnote.an9"),
+              Message(commit ? "BOB" : "ANN", commit ? "after" : "before"));
+    const std::string size = std::to_string(Message("ANN", "before").size());
+    const std::string line1 = "9 1 20261222T120000Z " + size + " edit ANN\n";
+    const std::string line2 =
+        "9 2 20261222T120000Z " + std::to_string(Message("BOB", "after").size()) + " edit BOB\n";
+    EXPECT_EQ(ReadFileBytes("history/index.9"), commit ? line1 + line2 : line1) << commit;
+    EXPECT_EQ(Names().size(), commit ? 3u : 2u) << commit;
+  }
+}
+
 }  // namespace
 }  // namespace wallnote

@@ -129,8 +129,13 @@ void AtomicFile::Write(std::string_view data) {
   if (!WriteAll(fd_.get(), data)) Fail(errno);
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Sync() {
   if (::fsync(fd_.get()) != 0) Fail(errno);
+  synced_ = true;
+}
+
+void AtomicFile::Commit() {
+  if (!synced_) Sync();
   if (::rename(temporary_.c_str(), name_.c_str()) != 0) Fail(errno);
   // Closed only after the rename: until then the lock says "being written".
   fd_.Reset();

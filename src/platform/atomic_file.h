@@ -27,6 +27,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   void Write(std::string_view data);
+  // Flushes what is written to the disk now, so that Commit, later, only
+  // renames: a writer can do the slow part before it takes a lock.
+  void Sync();
   void Commit();
 
  private:
@@ -38,6 +41,7 @@ class AtomicFile {
   std::string temporary_;
   ErrorLocation location_;
   UniqueFd fd_;
+  bool synced_ = false;
 };
 
 // Writes all of data, retrying after signals and short writes; false with errno
