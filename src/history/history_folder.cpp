@@ -132,6 +132,9 @@ std::string HistoryFolder::Read(const VersionName& version) const {
   if (!fd.valid()) Fail(errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse();
+  // No message file comes near this; a larger version was put there by
+  // hand, and reading it would hold the board lock and the memory it takes.
+  if (info.st_size > kMostVersionBytes) Refuse();
   return ReadToEnd(fd.get(), kHere);
 }
 

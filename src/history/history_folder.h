@@ -14,6 +14,9 @@
 
 namespace wallnote {
 
+// The largest version the history reads: 1 MiB, far past any message file.
+inline constexpr std::int64_t kMostVersionBytes = std::int64_t{1} << 20;
+
 // The board's history/ folder, where every version of every message file is
 // kept. It is opened without following a symlink and used only when it is a
 // real directory owned by the door's user (or, in a set-group-ID board folder,
@@ -41,7 +44,8 @@ class HistoryFolder {
   std::vector<VersionName> Versions() const;
   // The versions of one slot, oldest first.
   std::vector<VersionName> Versions(char slotId) const;
-  // The bytes of one version.
+  // The bytes of one version. A version larger than kMostVersionBytes, a
+  // link or anything but a regular file is never read: FatalError.
   std::string Read(const VersionName& version) const;
   // The size of a version's file; nothing when it is missing or no regular
   // file. Never fails.

@@ -73,6 +73,10 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
   }
   // Lines are in the order of their numbers: the newest has the highest.
   std::int64_t highest = newest ? newest->name.number : 0;
+  // A number past what a name can hold would name a version no reader sees.
+  if (highest > kMostVersionNumber - 2) {
+    throw FatalError(error_code::kPathFileAccess, ErrorLocation::kHistory);
+  }
 
   std::vector<NewVersion> added;
   if (keepPrior) {

@@ -59,6 +59,7 @@ std::string FormatVersionName(const VersionName& version) {
 
 std::optional<VersionName> ParseVersionName(std::string_view name) {
   // wallnote.an<id>.<number>.<YYYYMMDD>T<HHMMSS>Z
+  const std::string_view whole = name;
   if (name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
   name.remove_prefix(kPrefix.size());
   if (name.size() < 2 || SlotNumber(name[0]) == 0 || name[1] != '.') return std::nullopt;
@@ -73,6 +74,10 @@ std::optional<VersionName> ParseVersionName(std::string_view name) {
   const std::optional<std::int64_t> keptAt = ParseVersionStamp(name.substr(dot + 1));
   if (!keptAt) return std::nullopt;
   version.keptAt = *keptAt;
+  // Only the name the door writes for it: a stamp that names no real moment
+  // (month 99) or a number with a zero too many reads back as another name,
+  // and one version must never go by two.
+  if (FormatVersionName(version) != whole) return std::nullopt;
   return version;
 }
 

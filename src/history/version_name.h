@@ -16,6 +16,10 @@ struct VersionName {
   std::int64_t keptAt = 0;
 };
 
+// The highest number a version's name can hold (15 digits): a slot whose
+// versions have reached it keeps no more.
+inline constexpr std::int64_t kMostVersionNumber = 999'999'999'999'999;
+
 // The file name of a version; numbers below a million are padded to six
 // digits so that a listing sorts them.
 std::string FormatVersionName(const VersionName& version);
@@ -28,7 +32,8 @@ std::string FormatVersionStamp(std::int64_t keptAt);
 std::optional<std::int64_t> ParseVersionStamp(std::string_view stamp);
 
 // The version a file name in history/ names, or nothing for any other name
-// (temporary files, a sysop's notes).
+// (temporary files, a sysop's notes, and any name that is not exactly what
+// FormatVersionName writes for the version it seems to name).
 std::optional<VersionName> ParseVersionName(std::string_view name);
 
 }  // namespace wallnote

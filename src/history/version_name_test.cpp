@@ -33,7 +33,12 @@ TEST(VersionNameTest, OtherNamesAreNoVersions) {
        {"", ".", "..", "wallnote.an5", "wallnote.an5.12", "wallnote.ana.1.20261222T095302Z",
         "wallnote.an5..20261222T095302Z", "wallnote.an5.1x.20261222T095302Z",
         "wallnote.an5.1.20261222T095302", "wallnote.an5.1.20261222T095302Z.tmp",
-        ".version.123.abcd.tmp", "notes.txt"}) {
+        ".version.123.abcd.tmp", "notes.txt",
+        // Not as the door writes them: a month that does not exist, an hour
+        // past the day's, a number with a zero too many, one too long.
+        "wallnote.an5.000001.20269922T095302Z", "wallnote.an5.000001.20261222T256302Z",
+        "wallnote.an5.0000012.20261222T095302Z", "wallnote.an5.1234567890123456.20261222T095302Z",
+        "wallnote.an5.12.20261222T095302Z"}) {
     EXPECT_FALSE(ParseVersionName(name)) << name;
   }
 }
