@@ -19,9 +19,12 @@ constexpr std::size_t kMaxTemplateLines = 10;
 }  // namespace
 
 std::vector<std::string> ReadMessageTemplate(const Door& door) {
-  const std::string& name = door.config.newMessageFile;
+  return ReadMessageTemplate(door.config.newMessageFile, door.caller.bbsName);
+}
+
+std::vector<std::string> ReadMessageTemplate(const std::string& name, const std::string& bbsName) {
   if (!FileExists(name)) {
-    return {Center("|12Now available on " + door.caller.bbsName + " -- " + std::string(kProgName)),
+    return {Center("|12Now available on " + bbsName + " -- " + std::string(kProgName)),
             Center("|10Check main menu for the command to acccess Wallnote.")};
   }
   std::vector<std::string> lines;

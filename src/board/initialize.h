@@ -14,6 +14,10 @@ struct Door;
 // when that file does not exist.
 std::vector<std::string> ReadMessageTemplate(const Door& door);
 
+// The same from the template file's name, with the BBS name the built-in
+// lines give: what the sysop's --clear writes back without a visit.
+std::vector<std::string> ReadMessageTemplate(const std::string& name, const std::string& bbsName);
+
 // Writes a fresh board: all 36 messages with the template text, a new
 // activity log, and last every slot open to anyone (wallnote.asn), with
 // progress texts in the colour in force; the messages' versions are kept as

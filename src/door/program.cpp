@@ -160,6 +160,7 @@ int RunGuarded(const DeviceChoice& choice, bool keyboard, const Caller* visitor,
 int RunShell(const std::vector<std::string>& arguments, const ProgramSettings& other) {
   SystemClock clock;
   ShellContext context{clock, {}, other.page.value_or(""), {}, {}};
+  context.bbsName = other.bbsName.value_or("");
   auto text = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
   context.output.utf8 = LocaleIsUtf8(text(other.lcAll), text(other.lcCtype), text(other.lang));
   context.output.terminal = ::isatty(STDOUT_FILENO) == 1;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <variant>
 
+#include "board/initialize.h"
 #include "history/history_folder.h"
 #include "history/keep_version.h"
+#include "history/version_index.h"
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/file_lock.h"
@@ -47,6 +49,7 @@ constexpr const char* kHelp[] = {
     "       wallnote --history [SLOT]          every kept version, or one slot's",
     "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
     "       wallnote --restore SLOT VERSION    make a kept version the message again",
+    "       wallnote --clear SLOT              the slot's initial text again",
     "       wallnote --export-html PATH        write the board as a web page",
     "       wallnote --hash-secret             a secret from standard input as a",
     "                                          wallnote.bbs secret = line",
@@ -155,6 +158,18 @@ void Show(const ShellRequest& request, ShellContext& context) {
   context.out += ShowMessageText(file, context.output);
 }
 
+// The end of a writing command's sentence: the version its write was kept
+// as, or why there is none.
+std::string WhereKept(char slotId, int versionsKept, bool historyKept) {
+  if (versionsKept <= 0) return ".";
+  const std::optional<HistoryFolder> after = OpenHistory();
+  const std::vector<VersionName> now = after ? after->Versions(slotId) : std::vector<VersionName>{};
+  if (historyKept && !now.empty()) {
+    return ", kept as version " + std::to_string(now.back().number) + ".";
+  }
+  return "; its history could not be kept (see " + std::string(kLogFile) + ").";
+}
+
 void Restore(const ShellRequest& request, ShellContext& context) {
   RequireBoardOwner();
   const std::optional<HistoryFolder> history = OpenHistory();
@@ -174,19 +189,44 @@ void Restore(const ShellRequest& request, ShellContext& context) {
   bool pageNotWrittenLogged = false;
   RefreshBoardPage(context.pagePath, context.clock, pageNotWrittenLogged);
 
-  std::string said = "Message " + SlotText(request.slotId) + " is version " +
-                     std::to_string(request.version) + " again";
-  const std::optional<HistoryFolder> after = OpenHistory();
-  const std::vector<VersionName> now =
-      after ? after->Versions(request.slotId) : std::vector<VersionName>{};
-  if (kept > 0 && historyKept && !now.empty()) {
-    said += ", kept as version " + std::to_string(now.back().number) + ".";
-  } else if (kept > 0) {
-    said += "; its history could not be kept (see " + std::string(kLogFile) + ").";
-  } else {
-    said += ".";
+  context.out += "Message " + SlotText(request.slotId) + " is version " +
+                 std::to_string(request.version) + " again" +
+                 WhereKept(request.slotId, kept, historyKept) + "\n";
+}
+
+// Who a cleared slot is signed by, as initialization signs every slot: the
+// BBS's name when the sysop set it, else whoever wrote the oldest version the
+// slot still keeps (at first, the board's own), else a name that fits any.
+std::string ClearingAuthor(const ShellContext& context, char slotId) {
+  if (!context.bbsName.empty()) return context.bbsName;
+  if (const std::optional<HistoryFolder> history = OpenHistory()) {
+    const std::vector<IndexedVersion> versions = ReadSlotIndex(*history, slotId);
+    if (!versions.empty() && !versions.front().author.empty()) return versions.front().author;
   }
-  context.out += said + "\n";
+  return "the BBS";
+}
+
+// Puts the slot back to the text a fresh board gives it, as a new version,
+// so whatever it held can still be restored.
+void Clear(const ShellRequest& request, ShellContext& context) {
+  RequireBoardOwner();
+  const Configuration config = ReadConfigurationOrDefaults();
+  bool historyKept = false;
+  {
+    FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
+    MessageRecord message;
+    message.slotId = request.slotId;
+    message.authorName = ClearingAuthor(context, request.slotId);
+    message.lines = ReadMessageTemplate(config.newMessageFile, message.authorName);
+    historyKept =
+        ReplaceMessageFile(context.clock, config.versionsKept, request.slotId,
+                           FormatMessageFile(message, MessageForm::kInitial), VersionKind::kClear);
+    WriteLog(context.clock, "*** CLEARED: MESSAGE " + SlotText(request.slotId));
+  }
+  bool pageNotWrittenLogged = false;
+  RefreshBoardPage(context.pagePath, context.clock, pageNotWrittenLogged);
+  context.out += "Message " + SlotText(request.slotId) + " is cleared" +
+                 WhereKept(request.slotId, config.versionsKept, historyKept) + "\n";
 }
 
 void ExportPage(const ShellRequest& request, ShellContext& context) {
@@ -226,6 +266,7 @@ constexpr ShellOption kOptions[] = {
     {"--history", 0, 1, "[SLOT]", false, true, false, ListHistory},
     {"--show", 1, 2, "SLOT [VERSION]", false, true, false, Show},
     {"--restore", 2, 2, "SLOT VERSION", false, true, false, Restore},
+    {"--clear", 1, 1, "SLOT", false, true, false, Clear},
     {"--export-html", 1, 1, "PATH", true, true, false, ExportPage},
     {"--hash-secret", 0, 0, "", false, false, false, HashSecret},
     {"--help", 0, 0, "", false, false, false, Help},

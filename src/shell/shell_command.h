@@ -21,10 +21,11 @@ inline constexpr int kShellFileError = 2;
 struct ShellContext {
   Clock& clock;
   ShellOutput output;
-  std::string pagePath;  // WALLNOTE_HTML: the page to write again after a restore
-  std::string out;       // for standard output
-  std::string err;       // for standard error
-  int inputFd = 0;       // standard input, which --hash-secret reads
+  std::string pagePath;   // WALLNOTE_HTML: the page to write again after a restore
+  std::string out;        // for standard output
+  std::string err;        // for standard error
+  int inputFd = 0;        // standard input, which --hash-secret reads
+  std::string bbsName{};  // WALLNOTE_BBS_NAME, empty when not set: who --clear signs as
 };
 
 // Every option that begins with "--", in the order --help lists them.

@@ -85,6 +85,68 @@ TEST_F(ShellCommandTest, RestoreMakesTheVersionTheMessageAgainAsANewVersion) {
             "12-22-2026 @ 10:00:00 *** RESTORED: MESSAGE 5 VERSION 1\r\n");
 }
 
+// A slot's file as initialization writes it: the header signed by author,
+// the rule, then the template's lines as they are.
+std::string InitialMessage(char slot, const std::string& author, const std::string& body) {
+  return "\r\n|11WALLNOTE 1.0R MESSAGE |15" + std::string(1, slot) +
+         std::string(48 - author.size(), ' ') + "|11FROM: |15" + author + "\r\n|13" +
+         std::string(78, '\xCD') + "\r\n" + body;
+}
+
+TEST_F(ShellCommandTest, ClearWritesTheTemplateSignedByTheBbsAsANewVersion) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  WriteFileBytes("wallnote.cfg", "Wallnote\r\nnew.msg\r\n");
+  WriteFileBytes("new.msg", "|11This slot is free, \"say, anything\"\r\n");
+  const std::string body = "|11This slot is free\r\nsay, anything\r\n";
+  struct Case {
+    const char* bbsName;  // WALLNOTE_BBS_NAME
+    char slot;
+    const char* author;  // as the header stores it
+    const char* said;
+    const char* versionFile;
+  };
+  const Case cases[] = {
+      // Slot 5's oldest kept version is ANN's.
+      {"", '5', "ANN", "Message 5 is cleared, kept as version 4.\n",
+       "history/wallnote.an5.000004.20261222T100000Z"},
+      {"Lakeside BBS", 'A', "LAKESIDE BBS", "Message A is cleared, kept as version 2.\n",
+       "history/wallnote.anA.000002.20261222T100000Z"},
+      // Slot Q has never been written.
+      {"", 'Q', "THE BBS", "Message Q is cleared, kept as version 1.\n",
+       "history/wallnote.anQ.000001.20261222T100000Z"},
+  };
+  clock.Set({2026, 12, 22, 10, 0, 0});
+  std::string log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    context = std::make_unique<ShellContext>(ShellContext{clock, {}, "", "", ""});
+    context->bbsName = c.bbsName;
+    ASSERT_EQ(RunShellCommand({"--clear", std::string(1, c.slot)}, *context), kShellDone);
+    EXPECT_EQ(context->out, c.said);
+    EXPECT_EQ(context->err, "");
+    const std::string file = InitialMessage(c.slot, c.author, body);
+    EXPECT_EQ(ReadFileBytes(std::string("wallnote.an") + c.slot), file);
+    EXPECT_EQ(ReadFileBytes(c.versionFile), file);
+    const std::string index = ReadFileBytes(std::string("history/index.") + c.slot);
+    EXPECT_NE(index.find(" 20261222T100000Z " + std::to_string(file.size()) + " clear " + c.author +
+                         "\n"),
+              std::string::npos)
+        << index;
+    log += std::string("12-22-2026 @ 10:00:00 *** CLEARED: MESSAGE ") + c.slot + "\r\n";
+    EXPECT_EQ(ReadFileBytes("wallnote.log"), log);
+  }
+  // Without a template file, the two lines a fresh board gets name the BBS.
+  ::unlink("new.msg");
+  context = std::make_unique<ShellContext>(ShellContext{clock, {}, "", "", ""});
+  context->bbsName = "Lakeside BBS";
+  ASSERT_EQ(RunShellCommand({"--clear", "7"}, *context), kShellDone);
+  const std::string cleared = ReadFileBytes("wallnote.an7");
+  EXPECT_EQ(cleared.rfind(InitialMessage('7', "LAKESIDE BBS", ""), 0), 0u) << cleared;
+  EXPECT_NE(cleared.find("|12Now available on Lakeside BBS -- Wallnote"), std::string::npos)
+      << cleared;
+}
+
 TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothing) {
   const std::string before = ReadFileBytes("wallnote.an5");
   struct Case {
@@ -96,6 +158,9 @@ TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothi
       {{"--restore", "5", "9"}, "message 5 has no version 9"},
       {{"--show", "A", "2"}, "message A has no version 2"},
       {{"--restore", "B", "1"}, "message B has no version 1"},
+      {{"--clear"}, "usage: wallnote --clear SLOT"},
+      {{"--clear", "5", "1"}, "usage: wallnote --clear SLOT"},
+      {{"--clear", "#"}, "no slot \"#\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), kShellWrongArgument) << c.says;
@@ -106,6 +171,7 @@ TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothi
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--history"},
                                                     {"--show", "5"},
                                                     {"--restore", "5", "1"},
+                                                    {"--clear", "5"},
                                                     {"--export-html", "page.html"}}) {
     EXPECT_EQ(Run(arguments), kShellWrongArgument) << arguments[0];
     EXPECT_EQ(context->err, "wallnote: no board here: this folder holds no wallnote.asn\n");
@@ -119,9 +185,12 @@ TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give wallnote.asn to another user";
   ASSERT_EQ(::chown("wallnote.asn", 4242, 4242), 0);
   const std::string before = ReadFileBytes("wallnote.an5");
-  EXPECT_EQ(Run({"--restore", "5", "1"}), kShellWrongArgument);
-  EXPECT_NE(context->err.find("wallnote.asn belongs to uid 4242"), std::string::npos)
-      << context->err;
+  for (const std::vector<std::string>& writing :
+       {std::vector<std::string>{"--restore", "5", "1"}, {"--clear", "5"}}) {
+    EXPECT_EQ(Run(writing), kShellWrongArgument) << writing[0];
+    EXPECT_NE(context->err.find("wallnote.asn belongs to uid 4242"), std::string::npos)
+        << context->err;
+  }
   EXPECT_EQ(Run({"--export-html", "page.html"}), kShellWrongArgument);
   EXPECT_EQ(Run({"--export-html", "./page.html"}), kShellWrongArgument);
   EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
@@ -184,8 +253,8 @@ TEST_F(ShellCommandTest, HelpAndVersion) {
   EXPECT_EQ(context->out.rfind("Wallnote 1.0r ", 0), 0u);
   EXPECT_EQ(context->out.back(), '\n');
   ASSERT_EQ(Run({"--help"}), kShellDone);
-  for (const char* command :
-       {"--history", "--show", "--restore", "--export-html", "--hash-secret", "--version"}) {
+  for (const char* command : {"--history", "--show", "--restore", "--clear", "--export-html",
+                              "--hash-secret", "--version"}) {
     EXPECT_NE(context->out.find(command), std::string::npos) << command;
   }
 }
