@@ -27,6 +27,7 @@ enum class ErrorLocation : int {
   kConsoleIo = 15,
   kHistory = 20,
   kBoardPage = 21,
+  kModerationFile = 22,  // wallnote.ban, wallnote.words
   kInternal = 99,
 };
 

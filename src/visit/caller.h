@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/net_address.h"
 
 namespace wallnote {
 
@@ -43,6 +46,12 @@ struct Caller {
   // handshake's, without the speed); empty when none did.
   std::string terminalType;
   int handle = -1;  // the descriptor of a handle hand-over
+  // The door server's tag for the caller's BBS ("LKS"); empty for a caller
+  // who came any other way.
+  std::string bbsTag;
+  // Where a caller on a socket connects from (the BBS behind the door server,
+  // or the caller's own address); nothing on a terminal or a serial line.
+  std::optional<NetAddress> peerAddress;
 };
 
 // True when the caller sits at the sysop's keyboard and no line is open.

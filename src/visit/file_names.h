@@ -10,6 +10,10 @@ inline constexpr const char* kFilterFile = "wallnote.col";
 inline constexpr const char* kLogFile = "wallnote.log";
 inline constexpr const char* kErrorFile = "wallnote.bug";
 inline constexpr const char* kHelpFile = "wallnote.hlp";
+// The sysop's lists for a wall open to strangers: who may not write, and
+// words no message may hold.
+inline constexpr const char* kBanFile = "wallnote.ban";
+inline constexpr const char* kWordFile = "wallnote.words";
 // The board lock: every node takes its flock around each change of board
 // state. It holds no data and is never removed.
 inline constexpr const char* kLockFile = "wallnote.lck";

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/net_address.h"
+#include "visit/caller.h"
+
+namespace wallnote {
+
+enum class BanKind {
+  kBbs,      // "[TAG]": every caller of that BBS on the door server
+  kAddress,  // an address or CIDR range: every caller on a socket from there
+  kName,     // a caller's name as the door knows it ("mary [LKS]")
+};
+
+struct BanDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  auto operator<=>(const BanDate&) const = default;
+};
+
+// One entry of wallnote.ban.
+struct BanEntry {
+  BanKind kind = BanKind::kName;
+  std::string who;  // the entry as written, without its date and comment
+  std::string key;  // the upper-case tag, or the folded name
+  NetRange range;
+  std::optional<BanDate> until;  // the last day the ban holds
+};
+
+// Reads "YYYY-MM-DD" whole as a date that exists.
+std::optional<BanDate> ParseBanDate(std::string_view text);
+
+// One line of wallnote.ban: "#" starts a comment; an entry may end with
+// " until YYYY-MM-DD" (a date that cannot be read leaves the ban without an
+// end). Nothing for a line with no entry.
+std::optional<BanEntry> ParseBanLine(std::string_view line);
+
+// Every entry of the file's lines.
+std::vector<BanEntry> ParseBanList(const std::vector<std::string>& lines);
+
+// The entry that bans the caller on the given local date, if any: their
+// BBS's tag, the address they connect from, or their name, compared as User
+// rights compare names. A ban holds to the end of its "until" day.
+const BanEntry* FindBan(const std::vector<BanEntry>& bans, const Caller& caller,
+                        const BanDate& today);
+
+// The local date of a moment, as ban dates are counted.
+BanDate LocalBanDate(std::int64_t unixTime);
+
+// wallnote.ban in the board folder by the sysop's text-file rule; no entries
+// when there is no such file. A file that cannot be read throws FatalError.
+std::vector<BanEntry> ReadBanFile();
+
+// True when the caller is banned now, by wallnote.ban as it is now.
+bool IsBannedNow(const Caller& caller, Clock& clock);
+
+}  // namespace wallnote
