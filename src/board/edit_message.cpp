@@ -4,6 +4,7 @@
 
 #include "board/colouring_step.h"
 #include "board/global_edit.h"
+#include "board/write_refusals.h"
 #include "history/keep_version.h"
 #include "ownership/assignment_table.h"
 #include "sysop/activity_log.h"
@@ -12,6 +13,7 @@
 #include "visit/door.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
+#include "visit/stored_text.h"
 #include "web/write_board_page.h"
 
 namespace wallnote {
@@ -151,9 +153,11 @@ void CollectLines(Door& door) {
 
 // Writes the slot's message file with the lines as coloured, under the board
 // lock and only if the edit right, read again there, still allows it; the
-// EDITED line is logged once the file is written. True when it was.
-bool WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
-                     const std::string& linePrefix, BoardLock::Output output) {
+// EDITED line is logged once the file is written, and never for a caller
+// the ban list or the limit on saves refuses.
+enum class SlotWrite { kWritten, kRightRefused, kRefused };
+SlotWrite WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
+                          const std::string& linePrefix, BoardLock::Output output) {
   {
     // Written and synced before the lock, so the other nodes wait only for
     // the renames.
@@ -165,13 +169,16 @@ bool WriteEditedSlot(Door& door, char slotId, const std::string& typedPassword,
     // The right is checked a last time under the lock, so it cannot change
     // between the check and the write.
     BoardLock lock(door, ErrorLocation::kMessageWrite, output);
-    if (!StillMayEdit(door, SlotNumber(slotId), typedPassword)) return false;
+    if (!StillMayEdit(door, SlotNumber(slotId), typedPassword)) return SlotWrite::kRightRefused;
+    // A ban added, or another node's save made, while this caller typed;
+    // each says so itself.
+    if (RefuseBannedCaller(door, true) || RefuseTooSoon(door, true)) return SlotWrite::kRefused;
     prepared.Commit(door.clock, VersionKind::kEdit);
     WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
   }
   // Out of the lock: the other nodes' saves never wait for the page.
   RefreshBoardPage(door.pagePath, door.clock, door.pageNotWrittenLogged);
-  return true;
+  return SlotWrite::kWritten;
 }
 
 void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
@@ -186,9 +193,10 @@ void SaveSlot(Door& door, char slotId, const std::string& typedPassword) {
   t.SendLine("");
   t.SetColor(10, 0);
   t.SendText(std::string("Saving Message ") + slotId + "... ");
-  if (!WriteEditedSlot(door, slotId, typedPassword, colouring.linePrefix,
-                       BoardLock::Output::kFlushFirst)) {
-    RefuseAfterEditing(door, SlotNumber(slotId));
+  const SlotWrite written = WriteEditedSlot(door, slotId, typedPassword, colouring.linePrefix,
+                                            BoardLock::Output::kFlushFirst);
+  if (written == SlotWrite::kRightRefused) RefuseAfterEditing(door, SlotNumber(slotId));
+  if (written != SlotWrite::kWritten) {
     return;
   }
   t.SendLine("Saved!");
@@ -200,6 +208,7 @@ void EditMessage(Door& door) {
   Terminal& t = door.terminal;
   t.SendLine("Edit Message");
   t.SendLine("");
+  if (RefuseBannedCaller(door) || RefuseTooSoon(door)) return;
   const char key = AskForSlot(door);
   if (key == '\r') {
     t.SendLine("");
@@ -217,6 +226,8 @@ void EditMessage(Door& door) {
 
   CollectLines(door);
   if (door.messageLines.empty()) return;
+  // What a caller typed or pasted is stored only as text and colours.
+  MakeStorable(door.messageLines);
 
   t.SendLine("");
   t.SetColor(14, 0);
@@ -232,6 +243,7 @@ void EditMessage(Door& door) {
     GlobalSave(door, door.messageLines);
     return;
   }
+  if (RefuseListedWord(door, key)) return;
   // The right may have changed while the message was typed; a refusal here
   // logs nothing.
   if (!StillMayEdit(door, SlotNumber(key), typedPassword)) {

@@ -5,6 +5,7 @@
 #include "board/colour_filters.h"
 #include "board/colouring_step.h"
 #include "board/write_message_file.h"
+#include "board/write_refusals.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
 #include "visit/board_lock.h"
@@ -65,6 +66,7 @@ void GlobalSave(Door& door, const std::vector<std::string>& lines) {
 
   {
     BoardLock lock(door, ErrorLocation::kMessageWrite);
+    if (RefuseBannedCaller(door, true)) return;
     WriteAllSlots(door, lines, coloured, colouring);
   }
   t.SendLine("Saved!");

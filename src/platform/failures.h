@@ -27,12 +27,14 @@ enum class ErrorLocation : int {
   kConsoleIo = 15,
   kHistory = 20,
   kBoardPage = 21,
-  kModerationFile = 22,  // wallnote.ban, wallnote.words
+  kModerationFile = 22,           // wallnote.ban, wallnote.words
+  kSaveLimitWithoutHistory = 23,  // wallnote.cfg line 7 with line 6 at 0
   kInternal = 99,
 };
 
 // Classic BASIC run-time error numbers, as sysops know them from doors.
 namespace error_code {
+inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kInternal = 51;

@@ -27,6 +27,7 @@
 #include "visit/hashed_secret.h"
 #include "visit/message_file.h"
 #include "visit/slots.h"
+#include "visit/stored_text.h"
 #include "web/write_board_page.h"
 
 #ifndef WALLNOTE_BUILD_VERSION
@@ -174,7 +175,8 @@ void Restore(const ShellRequest& request, ShellContext& context) {
   RequireBoardOwner();
   const std::optional<HistoryFolder> history = OpenHistory();
   const VersionName version = FindVersion(history, request.slotId, request.version);
-  const std::string bytes = history->Read(version);
+  // A kept version is put back as text and colours only, as a save stores it.
+  const std::string bytes = StorableMessageFile(history->Read(version));
   const int kept = ReadConfigurationOrDefaults().versionsKept;
   bool historyKept = false;
   {

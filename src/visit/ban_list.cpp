@@ -112,9 +112,8 @@ const BanEntry* FindBan(const std::vector<BanEntry>& bans, const Caller& caller,
   return nullptr;
 }
 
-BanDate LocalBanDate(std::int64_t unixTime) {
-  const DateTime now = LocalDateTime(unixTime);
-  return BanDate{now.year, now.month, now.day};
+BanDate BanDateOf(const DateTime& localTime) {
+  return BanDate{localTime.year, localTime.month, localTime.day};
 }
 
 std::vector<BanEntry> ReadBanFile() {
@@ -125,7 +124,7 @@ std::vector<BanEntry> ReadBanFile() {
 
 bool IsBannedNow(const Caller& caller, Clock& clock) {
   const std::vector<BanEntry> bans = ReadBanFile();
-  return FindBan(bans, caller, LocalBanDate(clock.UnixTime())) != nullptr;
+  return FindBan(bans, caller, BanDateOf(clock.Now())) != nullptr;
 }
 
 }  // namespace wallnote

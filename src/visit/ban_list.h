@@ -50,8 +50,8 @@ std::vector<BanEntry> ParseBanList(const std::vector<std::string>& lines);
 const BanEntry* FindBan(const std::vector<BanEntry>& bans, const Caller& caller,
                         const BanDate& today);
 
-// The local date of a moment, as ban dates are counted.
-BanDate LocalBanDate(std::int64_t unixTime);
+// The day of a local date and time, as ban dates are counted.
+BanDate BanDateOf(const DateTime& localTime);
 
 // wallnote.ban in the board folder by the sysop's text-file rule; no entries
 // when there is no such file. A file that cannot be read throws FatalError.

@@ -10,7 +10,7 @@ namespace {
 // The lines a visit cannot do without, and the last line read (the later
 // ones are optional).
 constexpr std::size_t kNeededLines = 4;
-constexpr std::size_t kLinesRead = 6;
+constexpr std::size_t kLinesRead = 7;
 
 std::vector<std::string> ReadLines(std::size_t needed) {
   LineReader reader(kConfigFile, ErrorLocation::kConfigFile);
@@ -34,10 +34,19 @@ Configuration ParseConfiguration(const std::vector<std::string>& lines) {
   }
   if (count >= 5) config.inactivityMinutes = OptionalCount(lines[4], kDefaultInactivityMinutes);
   if (count >= 6) config.versionsKept = OptionalCount(lines[5], kDefaultVersionsKept);
+  if (count >= 7) config.saveIntervalMinutes = OptionalCount(lines[6], 0);
   return config;
 }
 
-Configuration ReadConfiguration() { return ParseConfiguration(ReadLines(kNeededLines)); }
+Configuration ReadConfiguration() {
+  Configuration config = ParseConfiguration(ReadLines(kNeededLines));
+  // The limit on saves is counted from the history; with none kept it could
+  // not be kept, and a limit that silently does nothing is worse than none.
+  if (config.saveIntervalMinutes > 0 && config.versionsKept == 0) {
+    throw FatalError(error_code::kIllegalFunctionCall, ErrorLocation::kSaveLimitWithoutHistory);
+  }
+  return config;
+}
 
 Configuration ReadConfigurationOrDefaults() {
   if (!FileExists(kConfigFile)) return Configuration{};

@@ -22,17 +22,22 @@ struct Configuration {
   // up; 0 for no limit. Never negative.
   int inactivityMinutes = kDefaultInactivityMinutes;
   int versionsKept = kDefaultVersionsKept;  // line 6; 0 keeps none
+  // Line 7: the minutes one caller must wait between two saves, counted
+  // across every node and slot; 0 for no limit.
+  int saveIntervalMinutes = 0;
 };
 
 // The configuration from the lines of wallnote.cfg, each line by its own
 // rule; a line that is not there keeps its field's default. Line 4, the line
 // count, is whole and acts as 0 when negative; lines 5 (the inactivity limit
 // in minutes, 0 for none) and 6 (the versions kept per slot, 0 for none) keep
-// their defaults when empty, negative or not a number.
+// their defaults when empty, negative or not a number, and so does line 7
+// (the minutes between one caller's saves, 0 for none).
 Configuration ParseConfiguration(const std::vector<std::string>& lines);
 
-// Reads wallnote.cfg for a visit; fewer than four lines, or a file that
-// cannot be read, is fatal.
+// Reads wallnote.cfg for a visit; fewer than four lines, a file that cannot
+// be read, or a limit on saves (line 7) on a board that keeps no history
+// (line 6 is 0), is fatal.
 Configuration ReadConfiguration();
 
 // Reads wallnote.cfg for the sysop's shell commands: a missing file, or one

@@ -126,5 +126,32 @@ TEST(ConfigurationTest, VisitReadNeedsFourLines) {
   }
 }
 
+TEST(ConfigurationTest, SeventhLineLimitsSavesOnlyWhereHistoryIsKept) {
+  struct Case {
+    std::vector<std::string> lines;
+    int minutes;
+  };
+  const Case cases[] = {
+      {{"", "", "0", "10"}, 0},
+      {{"", "", "0", "10", "5", "50", "3"}, 3},
+      {{"", "", "0", "10", "5", "50", ""}, 0},
+      {{"", "", "0", "10", "5", "50", "-2"}, 0},
+      {{"", "", "0", "10", "5", "50", "soon"}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseConfiguration(c.lines).saveIntervalMinutes, c.minutes);
+
+  ScopedTempDir dir;
+  WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n20\r\n10\r\n0\r\n0\r\n");
+  EXPECT_EQ(ReadConfiguration().saveIntervalMinutes, 0);
+  WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n20\r\n10\r\n0\r\n5\r\n");
+  try {
+    ReadConfiguration();
+    FAIL() << "a limit on saves with no history was taken";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), 5);
+    EXPECT_EQ(error.location(), ErrorLocation::kSaveLimitWithoutHistory);
+  }
+}
+
 }  // namespace
 }  // namespace wallnote

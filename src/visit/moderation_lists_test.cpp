@@ -61,6 +61,12 @@ TEST(StoredTextTest, NoStoredLineCarriesAControlOrAC1Pair) {
   }
 }
 
+TEST(StoredTextTest, ARestoredFileKeepsItsLineEndsAndLosesItsControls) {
+  EXPECT_EQ(StorableMessageFile("\r\nHEAD\r\nbody\x1B[2J\r\nnext\x07\nlast\xC2\x9B"),
+            "\r\nHEAD\r\nbody[2J\r\nnext\nlast\x9B");
+  EXPECT_EQ(StorableMessageFile(""), "");
+}
+
 TEST(BanListTest, EachLineIsABbsAnAddressOrAName) {
   struct Case {
     const char* line;
@@ -93,8 +99,8 @@ TEST(BanListTest, EachLineIsABbsAnAddressOrAName) {
 }
 
 TEST(BanListTest, BansMatchByTagAddressOrFoldedNameToTheEndOfTheirDay) {
-  const auto bans = ParseBanList({"[VND]", "192.168.7.0/24", "mary  jane [LKS]",
-                                  "bob until 2026-12-25", "Guest"});
+  const auto bans = ParseBanList(
+      {"[VND]", "192.168.7.0/24", "mary  jane [LKS]", "bob until 2026-12-25", "Guest"});
   const BanDate christmas{2026, 12, 25};
   const BanDate boxingDay{2026, 12, 26};
   struct Case {
@@ -128,10 +134,12 @@ TEST(WordListTest, WholeWordsOfTheShownTextInAnyCase) {
   const Case cases[] = {
       {{"a good day"}, std::nullopt},
       {{"so BAD!"}, "bad"},
-      {{"|12b|14ad"}, "bad"},                // colour codes are not shown
+      {{"|12b|14ad"}, "bad"},  // colour codes are not shown
       {{"badge", "abad", "bad2"}, std::nullopt},
-      {{"b\x82" "bad"}, std::nullopt},      // é is a letter
-      {{"very", "rude"}, std::nullopt},      // each line on its own
+      {{"b\x82"
+        "bad"},
+       std::nullopt},                    // é is a letter
+      {{"very", "rude"}, std::nullopt},  // each line on its own
       {{"Very Rude people"}, "very rude"},
       {{"x1-x2"}, "x1"},
   };

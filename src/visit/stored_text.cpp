@@ -24,4 +24,23 @@ void MakeStorable(std::vector<std::string>& lines) {
   for (std::string& line : lines) line = StorableLine(line);
 }
 
+std::string StorableMessageFile(std::string_view file) {
+  std::string storable;
+  storable.reserve(file.size());
+  while (!file.empty()) {
+    const auto end = file.find('\n');
+    std::string_view line = file.substr(0, end);
+    std::string_view lineEnd;
+    if (end != std::string_view::npos) {
+      const bool cr = !line.empty() && line.back() == '\r';
+      if (cr) line.remove_suffix(1);
+      lineEnd = cr ? "\r\n" : "\n";
+    }
+    storable += StorableLine(line);
+    storable += lineEnd;
+    file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
+  }
+  return storable;
+}
+
 }  // namespace wallnote

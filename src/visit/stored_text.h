@@ -16,4 +16,8 @@ std::string StorableLine(std::string_view line);
 // Every line of a caller's message made storable.
 void MakeStorable(std::vector<std::string>& lines);
 
+// A whole message file made storable line by line, its CR LF (or LF) line
+// ends kept: what a restore writes back, whoever's text it holds.
+std::string StorableMessageFile(std::string_view file);
+
 }  // namespace wallnote
