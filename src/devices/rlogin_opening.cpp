@@ -15,20 +15,6 @@ using SteadyClock = std::chrono::steady_clock;
 // How long a refused client's last bytes are read and dropped.
 constexpr std::chrono::milliseconds kRefusalDrain{150};
 
-// The peer of a connected TCP socket; nothing for anything else (a
-// terminal, a pipe, a socketpair, a UNIX or datagram socket).
-std::optional<NetAddress> TcpPeer(int fd) {
-  int type = 0;
-  socklen_t typeSize = sizeof type;
-  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) {
-    return std::nullopt;
-  }
-  sockaddr_storage peer{};
-  socklen_t peerSize = sizeof peer;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) return std::nullopt;
-  return NetAddressOf(peer);
-}
-
 void WriteBestEffort(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);

@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/failures.h"
 #include "platform/hosts_file.h"
+#include "platform/net_address.h"
 #include "platform/random.h"
 #include "platform/unique_fd.h"
 #include "shell/shell_arguments.h"
@@ -37,6 +38,7 @@
 #include "terminal/local_link.h"
 #include "terminal/terminal.h"
 #include "visit/caller_fields.h"
+#include "visit/caller_name.h"
 #include "visit/drop_file.h"
 
 namespace wallnote {
@@ -350,6 +352,9 @@ int RunProgram(const std::vector<std::string>& arguments, const DeviceSettings& 
 }
 
 int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSettings& other) {
+  // Whatever a BBS wrote as the name, it is shown to other callers, logged
+  // and stored: nothing in it may drive a terminal.
+  caller.callerName = CleanCallerName(caller.callerName);
   if (const std::optional<double> graphics = GraphicsSetting(settings)) {
     caller.graphicsMode = *graphics;
   }
@@ -358,6 +363,11 @@ int RunVisit(Caller caller, const DeviceSettings& settings, const ProgramSetting
   }
   const std::string pagePath = other.page.value_or("");
   const DeviceChoice devices = ChooseDevices(caller, settings, FindHandOverFacts(caller));
+  // A caller on a TCP socket is known by the address too, for the sysop's
+  // bans.
+  if (devices.link == DeviceChoice::LinkKind::kStdio && !caller.peerAddress) {
+    caller.peerAddress = TcpPeer(STDIN_FILENO);
+  }
   return RunGuarded(devices, true, &caller, [&](Terminal& t, Link& l, Clock& c, Random& r) {
     if (devices.unusableHandle) ThrowDropFileError();
     const VisitEnd end = RunDoorMode(t, l, c, r, caller, pagePath, devices.detectCharset);

@@ -61,6 +61,8 @@ std::variant<RloginVisitor, std::string> AdmitRloginVisitor(
   caller.timeLeftMinutes = section.minutes;
   caller.handOver = LineHandOver::kRlogin;
   caller.terminalType = handshake.terminalType;
+  caller.bbsTag = section.tag;
+  caller.peerAddress = peer;
   visitor.charset = section.charset;
   return visitor;
 }

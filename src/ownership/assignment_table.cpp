@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "sysop/activity_log.h"
 #include "terminal/terminal.h"
+#include "visit/caller_name.h"
 #include "visit/file_names.h"
 
 namespace wallnote {
@@ -48,8 +49,9 @@ std::string FormatAssignmentFile(const AssignmentTable& table) {
 }
 
 bool UserMatches(std::string_view storedName, std::string_view callerName) {
-  // A bare "U" (a name of blanks only, trimmed away) names nobody.
-  return !storedName.empty() && UpperCase(storedName) == UpperCase(callerName);
+  // A bare "U" (a name of blanks only, trimmed away) names nobody; names
+  // compare as the ban list and the sysop's commands compare them.
+  return SameCallerName(storedName, callerName);
 }
 
 bool MayEdit(const AssignmentTable& table, int slotNumber, const Caller& caller,

@@ -51,6 +51,10 @@ bool RangeContains(const NetRange& range, const NetAddress& peer);
 // for a family other than AF_INET and AF_INET6.
 std::optional<NetAddress> NetAddressOf(const sockaddr_storage& address);
 
+// The peer of a connected TCP socket on fd; nothing for anything else (a
+// terminal, a pipe, a socketpair, a UNIX or datagram socket).
+std::optional<NetAddress> TcpPeer(int fd);
+
 // The address written in its standard short form ("192.168.1.7",
 // "2001:db8::1"), as log lines and messages show it.
 std::string NetAddressText(const NetAddress& address);
