@@ -7,6 +7,7 @@
 #include "board/help.h"
 #include "board/initialize.h"
 #include "board/read_messages.h"
+#include "board/write_refusals.h"
 #include "ownership/assign_command.h"
 #include "ownership/owners_listing.h"
 #include "platform/files.h"
@@ -40,11 +41,20 @@ void SayQuit(Door& door) { door.terminal.SendLine("Quit from Wallnote"); }
 
 // The built-in menu lists the rows that have a text, in this order; Q's text
 // ends with the BBS's name.
+// The sysop's commands that write on the wall refuse a sysop the ban list
+// names (a door-server sysop whose whole BBS is banned), as E does.
+void AssignUnlessBanned(Door& door) {
+  if (!RefuseBannedCaller(door)) AssignCommand(door);
+}
+void InitializeUnlessBanned(Door& door) {
+  if (!RefuseBannedCaller(door)) InitializeCommand(door);
+}
+
 constexpr MenuCommand kCommands[] = {
-    {'A', "ssign Message", true, AssignCommand},
+    {'A', "ssign Message", true, AssignUnlessBanned},
     {'E', "dit Message", false, EditMessage},
     {'H', "elp With Wallnote", false, ShowHelp},
-    {'I', "nitialize Messages", true, InitializeCommand},
+    {'I', "nitialize Messages", true, InitializeUnlessBanned},
     {'L', "og of Wallnote Activity", true, ViewLog},
     {'Q', "uit to ", false, SayQuit, true},
     {'R', "ead Messages", false, ReadMessages},

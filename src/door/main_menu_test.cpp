@@ -8,6 +8,7 @@
 
 #include "testing/caller_texts.h"
 #include "testing/door_fixture.h"
+#include "testing/fakes.h"
 
 namespace wallnote {
 namespace {
@@ -100,6 +101,24 @@ TEST(MainMenuTest, CommandsReturnToThePromptWithoutTheMenu) {
   EXPECT_NE(sent.find(MainPrompt(false) + "Read Messages\r\n"), std::string::npos);
   EXPECT_NE(sent.find("three\r\n" + MainPrompt(false) + "View Filters\r\n"), std::string::npos);
   EXPECT_EQ(sent.find(CallerMenu(), 1), std::string::npos) << "the menu is shown once";
+}
+
+TEST(MainMenuTest, ASysopOfABannedBbsMayNotAssignOrInitialize) {
+  DoorTest t;
+  t.caller.securityLevel = 100;
+  t.caller.callerName = "keeper [LKS]";
+  t.caller.bbsTag = "LKS";
+  t.MakeDoor();
+  WriteFileBytes("wallnote.ban", "[LKS]\n");
+  t.devices.keys.Type("aiq");
+  RunMainMenu(*t.door);
+  const std::string refused = Ansi(12, 0) + "Sorry, You May Not Write On This Wall.\r\n";
+  const std::string sent = t.Sent();
+  // Each command is refused at once, straight after the prompt's key.
+  const std::string prompt = MainPrompt(true);
+  EXPECT_NE(sent.find(prompt + refused + prompt + refused + prompt), std::string::npos) << sent;
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), kFixedStamp + "*** BANNED: keeper [LKS]\r\n" +
+                                               kFixedStamp + "*** BANNED: keeper [LKS]\r\n");
 }
 
 TEST(MainMenuTest, MenuFileNeedsBothForms) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/clock.h"
@@ -21,7 +22,9 @@ struct BanDate {
   int year = 0;
   int month = 0;
   int day = 0;
-  auto operator<=>(const BanDate&) const = default;
+  bool operator<(const BanDate& other) const {
+    return std::tie(year, month, day) < std::tie(other.year, other.month, other.day);
+  }
 };
 
 // One entry of wallnote.ban.
