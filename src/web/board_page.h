@@ -18,7 +18,8 @@ struct PageMessage {
 
 // How every page the door writes marks itself as the door's, within its
 // first KiB (the page's head holds the generator line).
-inline constexpr std::string_view kPageGeneratorMark = "<meta name=\"generator\" content=\"Wallnote";
+inline constexpr std::string_view kPageGeneratorMark =
+    "<meta name=\"generator\" content=\"Wallnote";
 inline constexpr std::size_t kPageHeadSize = 1024;
 
 // The board as one self-contained HTML page: the messages in slot order as the
