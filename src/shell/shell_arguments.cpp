@@ -35,6 +35,15 @@ std::variant<ShellRequest, ShellUsageError> ParseShellArguments(
 
   ShellRequest request;
   request.option = option;
+  if (option->takesWords) {
+    request.words.assign(arguments.begin() + 1, arguments.end());
+    for (const std::string& word : request.words) {
+      if (word.find_first_not_of(' ') == std::string::npos) {
+        return Wrong(std::string(option->name) + " needs a caller's name");
+      }
+    }
+    return request;
+  }
   if (option->takesPath) {
     request.path = arguments[1];
     if (request.path.empty()) return Wrong(std::string(option->name) + " needs a file name");

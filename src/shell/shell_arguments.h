@@ -22,6 +22,7 @@ struct ShellOption {
   std::size_t most;
   const char* operands;  // as its usage line shows them
   bool takesPath;        // its operand is a file name rather than SLOT [VERSION]
+  bool takesWords;       // its operands are text as written (a caller's name)
   bool needsBoard;       // it runs only in a folder that holds wallnote.asn
   bool startsVisit;
   void (*run)(const ShellRequest& request, ShellContext& context);  // nullptr if startsVisit
@@ -30,9 +31,10 @@ struct ShellOption {
 // What the sysop asked for on the command line.
 struct ShellRequest {
   const ShellOption* option = nullptr;
-  char slotId = 0;           // 0 when no slot was given
-  std::int64_t version = 0;  // 0 when no version was given
-  std::string path;          // --export-html
+  char slotId = 0;                 // 0 when no slot was given
+  std::int64_t version = 0;        // 0 when no version was given
+  std::string path;                // --export-html
+  std::vector<std::string> words;  // the operands of an option that takes words
 };
 
 // A wrong command line: the one line that says what is wrong.

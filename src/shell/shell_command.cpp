@@ -22,6 +22,7 @@
 #include "sysop/activity_log.h"
 #include "terminal/pipe_colours.h"
 #include "visit/caller.h"
+#include "visit/caller_name.h"
 #include "visit/configuration.h"
 #include "visit/file_names.h"
 #include "visit/hashed_secret.h"
@@ -51,6 +52,7 @@ constexpr const char* kHelp[] = {
     "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
     "       wallnote --restore SLOT VERSION    make a kept version the message again",
     "       wallnote --clear SLOT              the slot's initial text again",
+    "       wallnote --by WHO                  every kept version WHO wrote",
     "       wallnote --export-html PATH        write the board as a web page",
     "       wallnote --hash-secret             a secret from standard input as a",
     "                                          wallnote.bbs secret = line",
@@ -114,9 +116,10 @@ VersionName FindVersion(const std::optional<HistoryFolder>& history, char slotId
          " (wallnote --history " + SlotText(slotId) + " lists them)");
 }
 
-void ListHistory(const ShellRequest& request, ShellContext& context) {
-  const std::optional<HistoryFolder> history = OpenHistoryToRead();
-  if (!history) return;
+// One line per version: slot, number, local date and time, author, first
+// line, the columns as wide as the widest of these versions needs.
+void ListVersions(const HistoryFolder& history, const std::vector<VersionName>& versions,
+                  ShellContext& context) {
   struct Row {
     VersionName version;
     std::string author;
@@ -125,10 +128,8 @@ void ListHistory(const ShellRequest& request, ShellContext& context) {
   std::vector<Row> rows;
   std::size_t numberWidth = 1;
   std::size_t authorWidth = 0;
-  const std::vector<VersionName> versions =
-      request.slotId != 0 ? history->Versions(request.slotId) : history->Versions();
   for (const VersionName& v : versions) {
-    const std::string file = history->Read(v);
+    const std::string file = history.Read(v);
     Row row{v, MessageAuthor(file), PlainText(FirstBodyLine(file))};
     numberWidth = std::max(numberWidth, std::to_string(v.number).size());
     authorWidth = std::max(authorWidth, row.author.size());
@@ -143,6 +144,28 @@ void ListHistory(const ShellRequest& request, ShellContext& context) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     context.out += CutToWidth(line, context.output) + "\n";
   }
+}
+
+void ListHistory(const ShellRequest& request, ShellContext& context) {
+  const std::optional<HistoryFolder> history = OpenHistoryToRead();
+  if (!history) return;
+  ListVersions(*history,
+               request.slotId != 0 ? history->Versions(request.slotId) : history->Versions(),
+               context);
+}
+
+// Every version a caller wrote, slot by slot, found in the slots' indexes
+// without reading the rest: what a vandal's visit left, before undoing it.
+void ListByCaller(const ShellRequest& request, ShellContext& context) {
+  const std::optional<HistoryFolder> history = OpenHistoryToRead();
+  if (!history) return;
+  std::vector<VersionName> theirs;
+  for (char slotId : kSlotIds) {
+    for (const IndexedVersion& v : ReadSlotIndex(*history, slotId)) {
+      if (SameCallerName(v.author, request.words[0])) theirs.push_back(v.name);
+    }
+  }
+  ListVersions(*history, theirs, context);
 }
 
 void Show(const ShellRequest& request, ShellContext& context) {
@@ -262,19 +285,20 @@ void Version(const ShellRequest&, ShellContext& context) {
 }
 
 // Every option: name, operands (fewest, most, as the usage line shows them,
-// a file name or not), whether the board must be here, whether it starts a
+// a file name or not, words or not), whether the board must be here, whether it starts a
 // visit, and what it runs. The door runs the two that start a visit itself.
 constexpr ShellOption kOptions[] = {
-    {"--history", 0, 1, "[SLOT]", false, true, false, ListHistory},
-    {"--show", 1, 2, "SLOT [VERSION]", false, true, false, Show},
-    {"--restore", 2, 2, "SLOT VERSION", false, true, false, Restore},
-    {"--clear", 1, 1, "SLOT", false, true, false, Clear},
-    {"--export-html", 1, 1, "PATH", true, true, false, ExportPage},
-    {"--hash-secret", 0, 0, "", false, false, false, HashSecret},
-    {"--help", 0, 0, "", false, false, false, Help},
-    {"--version", 0, 0, "", false, false, false, Version},
-    {"--rlogin", 0, 1, "[BOARD]", false, false, true, nullptr},
-    {"--connect", 2, 2, "HOST:PORT DROPFILE", false, false, true, nullptr},
+    {"--history", 0, 1, "[SLOT]", false, false, true, false, ListHistory},
+    {"--show", 1, 2, "SLOT [VERSION]", false, false, true, false, Show},
+    {"--restore", 2, 2, "SLOT VERSION", false, false, true, false, Restore},
+    {"--clear", 1, 1, "SLOT", false, false, true, false, Clear},
+    {"--by", 1, 1, "WHO", false, true, true, false, ListByCaller},
+    {"--export-html", 1, 1, "PATH", true, false, true, false, ExportPage},
+    {"--hash-secret", 0, 0, "", false, false, false, false, HashSecret},
+    {"--help", 0, 0, "", false, false, false, false, Help},
+    {"--version", 0, 0, "", false, false, false, false, Version},
+    {"--rlogin", 0, 1, "[BOARD]", false, false, false, true, nullptr},
+    {"--connect", 2, 2, "HOST:PORT DROPFILE", false, false, false, true, nullptr},
 };
 
 }  // namespace

@@ -66,6 +66,27 @@ TEST_F(ShellCommandTest, HistoryListsEveryVersionSlotBySlotOldestFirst) {
   EXPECT_EQ(context->out, "");
 }
 
+TEST_F(ShellCommandTest, ByListsEveryVersionOneCallerWroteAsHistoryDoes) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  struct Case {
+    const char* who;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"vandal",
+       "5 2  2026-12-22 09:05:00  VANDAL  rubbish\n"
+       "5 3  2026-12-22 09:06:00  VANDAL  more rubbish\n"},
+      {"  bob   Bobson ", "A 1  2026-12-22 09:07:00  BOB BOBSON\n"},
+      {"Vandals", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run({"--by", c.who}), kShellDone) << c.who;
+    EXPECT_EQ(context->out, c.lines) << c.who;
+    EXPECT_EQ(context->err, "");
+  }
+}
+
 TEST_F(ShellCommandTest, ShowGivesTheMessageOrAVersionAsTheReadCommandShowsIt) {
   ASSERT_EQ(Run({"--show", "5"}), kShellDone);
   EXPECT_EQ(context->out, "\nWALLNOTE 1.0R MESSAGE 5 FROM: VANDAL\n\xCD\xCD\nmore rubbish\n");
@@ -161,6 +182,8 @@ TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothi
       {{"--clear"}, "usage: wallnote --clear SLOT"},
       {{"--clear", "5", "1"}, "usage: wallnote --clear SLOT"},
       {{"--clear", "#"}, "no slot \"#\""},
+      {{"--by"}, "usage: wallnote --by WHO"},
+      {{"--by", "  "}, "--by needs a caller's name"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), kShellWrongArgument) << c.says;
@@ -253,8 +276,8 @@ TEST_F(ShellCommandTest, HelpAndVersion) {
   EXPECT_EQ(context->out.rfind("Wallnote 1.0r ", 0), 0u);
   EXPECT_EQ(context->out.back(), '\n');
   ASSERT_EQ(Run({"--help"}), kShellDone);
-  for (const char* command : {"--history", "--show", "--restore", "--clear", "--export-html",
-                              "--hash-secret", "--version"}) {
+  for (const char* command : {"--history", "--show", "--restore", "--clear", "--by",
+                              "--export-html", "--hash-secret", "--version"}) {
     EXPECT_NE(context->out.find(command), std::string::npos) << command;
   }
 }
