@@ -29,8 +29,8 @@ namespace {
 constexpr int kReadTimeoutMs = 5000;
 constexpr int kExitTimeoutMs = 10000;
 
-// The words that run a cross-built door under qemu-user ("qemu-aarch64 -L
-// <sysroot>"), or none for a native build.
+// The words that run a cross-built door under qemu-user ("qemu-aarch64"),
+// or none for a native build.
 std::vector<std::string> EmulatorPrefix() {
   std::vector<std::string> words;
   std::istringstream in(WALLNOTE_EMULATOR);
