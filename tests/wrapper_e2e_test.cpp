@@ -221,7 +221,8 @@ void WrapperBesideARecordingDoor() {
 
 // CDPATH in the BBS's environment: the board folder named is the one
 // entered, and nothing reaches the caller's line; each option is passed as
-// itself, never split or expanded.
+// itself, never split or expanded; a BBS that starts the wrapper by a
+// relative path still reaches the door beside it from the board folder.
 TEST(WrapperE2eTest, TheBoardFolderAndTheOptionsAreTakenAsGiven) {
   ScopedTempDir dir;
   const std::string here = dir.path();
@@ -229,20 +230,25 @@ TEST(WrapperE2eTest, TheBoardFolderAndTheOptionsAreTakenAsGiven) {
   std::filesystem::create_directories(std::string("elsewhere/") + kBoard);
   WriteDropFile("DORINFO1.DEF", "John", "Smith", "COM1", "38400 BAUD,N,8,1", 1, 10);
   WrapperBesideARecordingDoor();
+  const std::string wrapper = here + "/bin/wallnote-door";
   struct Case {
+    std::string program;
     std::vector<std::string> args;
     std::string got;
   };
   const Case cases[] = {
-      {{"DORINFO1.DEF", kBoard}, "[" + here + "/DORINFO1.DEF]"},
-      {{"/F", "/*", kBoard}, "[/F][/*]"},
-      {{"/F", "/A", "1", kBoard}, "[/F][/A][1]"},
-      {{"/F", "/?", kBoard}, "[/F][/?]"},
+      {wrapper, {"DORINFO1.DEF", kBoard}, "[" + here + "/DORINFO1.DEF]"},
+      {wrapper, {"/F", "/*", kBoard}, "[/F][/*]"},
+      {wrapper, {"/F", "/A", "1", kBoard}, "[/F][/A][1]"},
+      {wrapper, {"/F", "/?", kBoard}, "[/F][/?]"},
+      {"bin/wallnote-door", {"DORINFO1.DEF", kBoard}, "[" + here + "/DORINFO1.DEF]"},
+      {"bin/wallnote-door", {"/F", "/A", kBoard}, "[/F][/A]"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.got);
-    const ShellRun run = RunCommand(here + "/bin/wallnote-door", c.args,
-                                    {{"CDPATH", here + "/elsewhere"}, {"OLDPWD", ""}});
+    SCOPED_TRACE(c.program + " " + c.got);
+    std::filesystem::remove("got");
+    const ShellRun run =
+        RunCommand(c.program, c.args, {{"CDPATH", here + "/elsewhere"}, {"OLDPWD", ""}});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "") << "nothing on the caller's line";
     EXPECT_EQ(ReadFileBytes("ran-in"), here + "/" + kBoard + "\n");
