@@ -115,21 +115,10 @@ int Run() {
       while (!measured.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       if (n % 2 == 0) {
         const char slot = kSlotIds[static_cast<std::size_t>(n / 2) % kSlotIds.size()];
-        call.Send("e");
-        call.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-        call.Send(std::string(1, slot));
-        call.ReadUntil(A(13) + ":" + A(15));
-        call.Send("Saved by caller " + std::to_string(n) + "\r");
-        call.ReadUntil(A(13) + ":" + A(15));
-        call.Send("\r");
-        call.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
         // A board without colour filters saves at once.
-        call.Send("y");
-        call.ReadUntil("Saved!\r\n");
-        call.ReadUntil(MainPrompt(false));
+        SaveMessage(call, false, slot, {"Saved by caller " + std::to_string(n)});
       }
-      call.Send("q");
-      call.ReadToEnd();
+      QuitVisit(call);
       ++done;
     });
   }

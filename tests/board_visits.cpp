@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ownership/assignment_table.h"
+#include "rlogin_call.h"
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -72,13 +73,15 @@ DoorProcess StartVisit(const std::string& dropFile,
   return DoorProcess(CallerLine::kStdioPty, {dropFile}, std::move(env));
 }
 
-void EnterBoard(DoorProcess& door, bool sysop) {
+template <typename CallerEnd>
+void EnterBoard(CallerEnd& door, bool sysop) {
   door.ReadUntil("Press any key to continue...");
   door.Send("x");
   door.ReadUntil(MainPrompt(sysop));
 }
 
-void TypeMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines) {
+template <typename CallerEnd>
+void TypeMessage(CallerEnd& door, bool sysop, char slot, const std::vector<std::string>& lines) {
   door.Send("e");
   door.ReadUntil(std::string(sysop ? "(!)Global: " : "Message To Edit (0-9,A-Z): ") + A(13));
   door.Send(std::string(1, slot));
@@ -91,12 +94,40 @@ void TypeMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std
   door.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
 }
 
-void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines) {
+template <typename CallerEnd>
+void SaveMessage(CallerEnd& door, bool sysop, char slot, const std::vector<std::string>& lines) {
   TypeMessage(door, sysop, slot, lines);
   door.Send("y");
   door.ReadUntil("Saved!\r\n");
   door.ReadUntil(MainPrompt(sysop));
 }
+
+template <typename CallerEnd>
+std::string ReadAllMessages(CallerEnd& door, bool sysop) {
+  door.Send("r");
+  door.ReadUntil(" to Read? " + A(13));
+  door.Send(".");
+  return door.ReadUntil(MainPrompt(sysop));
+}
+
+template <typename CallerEnd>
+int QuitVisit(CallerEnd& door) {
+  door.Send("q");
+  door.ReadToEnd();
+  return door.Wait();
+}
+
+// The caller's ends the steps are written for.
+template void EnterBoard(DoorProcess&, bool);
+template void TypeMessage(DoorProcess&, bool, char, const std::vector<std::string>&);
+template void SaveMessage(DoorProcess&, bool, char, const std::vector<std::string>&);
+template std::string ReadAllMessages(DoorProcess&, bool);
+template int QuitVisit(DoorProcess&);
+template void EnterBoard(RloginCall&, bool);
+template void TypeMessage(RloginCall&, bool, char, const std::vector<std::string>&);
+template void SaveMessage(RloginCall&, bool, char, const std::vector<std::string>&);
+template std::string ReadAllMessages(RloginCall&, bool);
+template int QuitVisit(RloginCall&);
 
 void AssignToUser(DoorProcess& door, char slot, const std::string& user) {
   StartAssignment(door, slot, user);
@@ -141,19 +172,6 @@ void InitializeBoard(DoorProcess& door) {
   door.ReadUntil("[No] " + A(13));
   door.Send("y");
   door.ReadUntil(MainPrompt(true));
-}
-
-void ReadAllMessages(DoorProcess& door, bool sysop) {
-  door.Send("r");
-  door.ReadUntil(" to Read? " + A(13));
-  door.Send(".");
-  door.ReadUntil(MainPrompt(sysop));
-}
-
-int QuitVisit(DoorProcess& door) {
-  door.Send("q");
-  door.ReadToEnd();
-  return door.Wait();
 }
 
 std::vector<std::string> CrLfLines(const std::string& bytes) {

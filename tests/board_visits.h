@@ -30,15 +30,34 @@ void WriteCallerDropFile(const std::string& path, const std::string& first, cons
 DoorProcess StartVisit(const std::string& dropFile,
                        std::vector<std::pair<std::string, std::string>> env = {});
 
+// The steps a caller can take on any line, written once for every caller's
+// end that can Send, ReadUntil and ReadToEnd: a DoorProcess (the door on a
+// pseudo-terminal or a socket) or an RloginCall (the door server's caller),
+// the two they are instantiated for.
+//
 // Goes through the title screen to the main prompt.
-void EnterBoard(DoorProcess& door, bool sysop);
+template <typename CallerEnd>
+void EnterBoard(CallerEnd& door, bool sysop);
 // From the main prompt: edits slot (or "!" for the sysop's global edit),
 // types the lines and the empty line that ends them, and waits for the save
-// question ("Save Your Message? [Yes] ").
-void TypeMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
+// question ("Save Your Message? [Yes] "). Each line is sent as it is, then
+// CR; there must be fewer lines than the board's most (ten in kTestConfig),
+// or no empty line would be asked for.
+template <typename CallerEnd>
+void TypeMessage(CallerEnd& door, bool sysop, char slot, const std::vector<std::string>& lines);
 // The same, then answers yes at the save question and waits for "Saved!"
 // and the main prompt (so the board has no colour filters).
-void SaveMessage(DoorProcess& door, bool sysop, char slot, const std::vector<std::string>& lines);
+template <typename CallerEnd>
+void SaveMessage(CallerEnd& door, bool sysop, char slot, const std::vector<std::string>& lines);
+// From the main prompt: reads every message, nonstop, and returns what the
+// caller was sent up to and including the main prompt that follows.
+template <typename CallerEnd>
+std::string ReadAllMessages(CallerEnd& door, bool sysop);
+// Quits and returns the exit status (-1 when the end has no door of its own
+// to wait for).
+template <typename CallerEnd>
+int QuitVisit(CallerEnd& door);
+
 // From the main prompt: the sysop assigns slot to the user and saves.
 void AssignToUser(DoorProcess& door, char slot, const std::string& user);
 // The same up to the save question ("Save? [Yes] "), and the answer (Enter)
@@ -50,10 +69,6 @@ void FinishAssignment(DoorProcess& door);
 void ViewLogAndReset(DoorProcess& door, bool reset);
 // From the main prompt: the sysop initializes the board.
 void InitializeBoard(DoorProcess& door);
-// From the main prompt: reads every message, nonstop.
-void ReadAllMessages(DoorProcess& door, bool sysop);
-// Quits and returns the exit status.
-int QuitVisit(DoorProcess& door);
 
 // The first problem found with the data files of the current folder, or ""
 // when every one is whole: 36 message files of 3 header lines and a body in

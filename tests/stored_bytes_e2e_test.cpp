@@ -10,7 +10,6 @@
 #include "board_visits.h"
 #include "platform/files.h"
 #include "rlogin_call.h"
-#include "testing/caller_texts.h"
 #include "testing/fakes.h"
 
 namespace wallnote {
@@ -20,12 +19,13 @@ using namespace std::string_literals;
 
 // Bytes 0 to 255 but the line ends, in lines short enough for the editor,
 // each starting with a letter so that no line is taken as the empty one
-// that ends the message.
+// that ends the message; nine lines in all, so that the empty line ends the
+// message before the board's most (ten) would.
 std::vector<std::string> EveryByteLines() {
   std::vector<std::string> lines(1, "x");
   for (int byte = 0; byte < 256; ++byte) {
     if (byte == '\r' || byte == '\n') continue;
-    if (lines.back().size() == 33) lines.emplace_back("x");
+    if (lines.back().size() == 40) lines.emplace_back("x");
     lines.back() += static_cast<char>(byte);
   }
   // A box piece before a letter from 0x80 to 0x9F is a C1 control on a UTF-8
@@ -67,25 +67,11 @@ std::string DrivingBytes(const std::string& bytes) {
   return "";
 }
 
-// The keys of an edit of slot 5 with these lines, saved uncoloured, on any
-// caller's end that can Send and ReadUntil.
-template <typename CallerEnd>
-void EditSlotFive(CallerEnd& end, const std::vector<std::string>& lines, bool telnet) {
-  end.Send("e");
-  end.ReadUntil("Message To Edit (0-9,A-Z): " + A(13));
-  end.Send("5");
-  for (const std::string& line : lines) {
-    end.ReadUntil(A(13) + ":" + A(15));
-    end.Send((telnet ? TelnetData(line) : line) + "\r");
-  }
-  end.ReadUntil(A(13) + ":" + A(15));
-  end.Send("\r");
-  end.ReadUntil("Save Your Message? " + A(11) + "[Yes] " + A(13));
-  end.Send("y");
-  end.ReadUntil("Saved!\r\n");
-  end.ReadUntil(MainPrompt(false));
-  end.Send("q");
-  end.ReadToEnd();
+// The lines as a telnet client sends them.
+std::vector<std::string> TelnetLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> data;
+  for (const std::string& line : lines) data.push_back(TelnetData(line));
+  return data;
 }
 
 class StoredBytesE2eTest : public ::testing::Test {
@@ -102,10 +88,7 @@ class StoredBytesE2eTest : public ::testing::Test {
     EXPECT_EQ(DrivingBytes(stored), "") << way;
     DoorProcess reader = StartVisit("caller.def");
     EnterBoard(reader, false);
-    reader.Send("r");
-    reader.ReadUntil(" to Read? " + A(13));
-    reader.Send(".");
-    const std::string shown = reader.ReadUntil(MainPrompt(false));
+    const std::string shown = ReadAllMessages(reader, false);
     EXPECT_EQ(DrivingBytes(shown.substr(0, shown.rfind("\x1b[2J"))), "") << way;
     QuitVisit(reader);
   }
@@ -130,8 +113,9 @@ TEST_F(StoredBytesE2eTest, EveryByteThroughTheEditorStoresOnlyText) {
     DoorProcess door(c.line, {"caller.def"},
                      {{"WALLNOTE_LINK", "stdio"}, {"WALLNOTE_CHARSET", c.charset}});
     EnterBoard(door, false);
-    EditSlotFive(door, EveryByteLines(), c.line == CallerLine::kTcpSocket);
-    door.Wait();
+    const bool telnet = c.line == CallerLine::kTcpSocket;
+    SaveMessage(door, false, '5', telnet ? TelnetLines(EveryByteLines()) : EveryByteLines());
+    QuitVisit(door);
     CheckStoredAndShown(c.way);
   }
 }
@@ -142,11 +126,9 @@ TEST_F(StoredBytesE2eTest, EveryByteFromADoorServerCallerStoresOnlyText) {
     WriteFileBytes("wallnote.bbs", "[LKS]\nfrom = 127.0.0.1\ncharset = "s + charset + "\n");
     RloginCall call;
     call.Send(Handshake("", "john smith", "ansi/38400"));
-    call.ReadUntil("Press any key to continue...");
-    call.Send("\r");
-    call.ReadUntil(MainPrompt(false));
-    EditSlotFive(call, EveryByteLines(), false);
-    call.Wait();
+    EnterBoard(call, false);
+    SaveMessage(call, false, '5', EveryByteLines());
+    QuitVisit(call);
     const std::string stored = ReadFileBytes("wallnote.an5");
     EXPECT_NE(stored.find("JOHN SMITH [LKS]"), std::string::npos) << charset << stored;
     EXPECT_EQ(DrivingBytes(stored), "") << charset;
