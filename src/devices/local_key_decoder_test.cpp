@@ -5,38 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "testing/key_script.h"
+
 namespace wallnote {
 namespace {
-
-// In a script, an empty step stands for a pause: nothing more arrived.
-const std::string kPause;
 
 std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
 std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
-std::vector<std::string> Decode(const std::vector<std::string>& script) {
-  LocalKeyDecoder decoder;
-  std::vector<std::string> keys;
-  for (const std::string& step : script) {
-    if (step.empty()) {
-      decoder.Pause();
-    } else {
-      decoder.Feed(step);
-    }
-    while (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
-  }
-  return keys;
-}
+const std::string& kPause = kPauseStep;
 
-struct Case {
-  const char* name;
-  std::vector<std::string> script;
-  std::vector<std::string> keys;
-};
-
-void ExpectKeys(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.script), c.keys) << c.name;
-}
+void ExpectKeys(const std::vector<KeyCase>& cases) { ExpectKeys<LocalKeyDecoder>(cases); }
 
 TEST(LocalKeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
   ExpectKeys({

@@ -5,39 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "testing/key_script.h"
+
 namespace wallnote {
 namespace {
 
-// In a script, kPause stands for kSequencePauseMs without a byte, kDrop for
-// the caller's type-ahead being dropped and kTake for the door taking one key
-// (a prompt that refuses it with the bell and drops type-ahead next); any
-// other step is bytes as they arrived in one read.
-const std::string kPause = "<pause>";
-const std::string kDrop = "<drop>";
-const std::string kTake = "<take>";
+const std::string& kPause = kPauseStep;
+const std::string& kDrop = kDropStep;
+const std::string& kTake = kTakeStep;
 const std::string& kNone = kKeyWithoutCharacter;
 
 std::vector<std::string> Decode(const std::vector<std::string>& script) {
-  CallerKeyDecoder decoder;
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const std::string& step = script[i];
-    if (step == kPause) {
-      decoder.Pause();
-    } else if (step == kTake) {
-      if (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
-    } else if (step == kDrop) {
-      decoder.DropKeys();
-    } else {
-      decoder.Feed(step);
-    }
-    // Keys come out before the next step, unless that step drops them.
-    const bool heldBack =
-        i + 1 < script.size() && (script[i + 1] == kDrop || script[i + 1] == kTake);
-    if (heldBack) continue;
-    while (std::optional<std::string> key = decoder.Next()) keys.push_back(*key);
-  }
-  return keys;
+  return DecodeScript<CallerKeyDecoder>(script);
 }
 
 // Feeds the script one byte per read, as a slow serial line delivers it.
@@ -47,15 +26,7 @@ std::vector<std::string> DecodeByteByByte(const std::string& bytes) {
   return Decode(script);
 }
 
-struct Case {
-  const char* name;
-  std::vector<std::string> script;
-  std::vector<std::string> keys;
-};
-
-void ExpectKeys(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.script), c.keys) << c.name;
-}
+void ExpectKeys(const std::vector<KeyCase>& cases) { ExpectKeys<CallerKeyDecoder>(cases); }
 
 TEST(CallerKeyDecoderTest, PassesOrdinaryBytesAsOneByteKeys) {
   ExpectKeys({
