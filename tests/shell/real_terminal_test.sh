@@ -16,68 +16,11 @@
 #    screen and the terminal's stty settings the same before and after.
 #
 #   tests/shell/real_terminal_test.sh [BUILD_FOLDER]   (default: build)
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+test_name="real terminal test"
+. "$(dirname "$0")/tmux_screen.sh" "$@"
 telnetd=$(command -v telnetd || echo /usr/sbin/telnetd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/wallnote-terminal-XXXXXX")
-tmux_socket=$work/tmux
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-socat_pid=
-cleanup() {
-  tmux -S "$tmux_socket" kill-server 2>/dev/null || true
-  [ -z "$socat_pid" ] || kill "$socat_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "real terminal test: $1" >&2
-  echo "--- the screen:" >&2
-  screen >&2 || true
-  exit 1
-}
-screen() { tmux -S "$tmux_socket" capture-pane -p -J -t door; }
-keys() { tmux -S "$tmux_socket" send-keys -t door "$@"; }
-# Waits until the screen shows text (a fixed string).
-see() {
-  for ((i = 0; i < 500; i++)); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.02
-  done
-  fail "the screen never showed \"$1\""
-}
-# Waits until the screen's last line that is not empty matches a pattern
-# (grep -E): the door is then waiting there. A key is typed only then, since
-# the door drops keys typed ahead of a wait.
-at_end() {
-  for ((i = 0; i < 500; i++)); do
-    screen | sed 's/[[:space:]]*$//' | grep -v '^$' | tail -n 1 | grep -qE -- "$1" && return 0
-    sleep 0.02
-  done
-  fail "the screen never ended in \"$1\""
-}
-menu_prompt='for Commands\) -=\]\*$'
-# Ends the editor's line with Enter, waits for the next line's prompt.
-end_line() {
-  keys Enter
-  at_end '^:$'
-}
-# Ends the message with an empty line, saves it and takes no colour.
-save_message() {
-  keys Enter
-  see "Save Your Message?"
-  keys Enter
-  see "View Filters?"
-  keys . "$@"
-  see "Saved!"
-  at_end "$menu_prompt"
-}
 rule=$(printf '═%.0s' $(seq 33))
 
-board=$work/board
-cp -r "$top/examples/board" "$board"
-# The built-in menu, with its rule, instead of the sample's menu files.
-rm -f "$board"/*.def "$board"/*.DEF "$board"/menu.asc "$board"/menu.ans
 mkdir "$work/node1"
 printf 'THE LAKESIDE BBS\r\nAlex\r\nKeeper\r\n%s\r\n38400 BAUD,N,8,1\r\n0\r\n%s\r\n%s\r\nLakeside\r\n1\r\n%s\r\n' \
   COM1 John Smith 10 >"$work/node1/DORINFO1.DEF"
@@ -103,7 +46,7 @@ listening_port() {
 }
 socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr \
   EXEC:"$telnetd -h -E $work/door-login",nofork 2>"$work/socat.log" &
-socat_pid=$!
+server_pid=$!
 port=$(listening_port "$work/socat.log")
 
 tmux -S "$tmux_socket" -f /dev/null new-session -d -s door -x 80 -y 25 "telnet 127.0.0.1 $port; sleep 30"
@@ -125,10 +68,7 @@ keys e
 see "Message To Edit"
 keys 5
 at_end '^:$'
-# A typing slip put right with Backspace (DEL from tmux, as from xterm).
-keys -l "Hellx"
-keys BSpace
-keys -l "o from tmux"
+type_corrected "from tmux"
 end_line
 save_message
 grep -q 'Hello from tmux' "$board/wallnote.an5" || fail "message 5 does not hold the corrected line"
@@ -151,15 +91,15 @@ done
 grep -q 'EXITED: John Smith' "$board/wallnote.log" || fail "no EXITED line after the telnet visit"
 echo "real terminal: telnet caller through telnetd and socat on port $port passed"
 tmux -S "$tmux_socket" kill-server 2>/dev/null || true
-wait "$socat_pid" 2>/dev/null || true
-socat_pid=
+wait "$server_pid" 2>/dev/null || true
+server_pid=
 
 # --- 1b. Fifty quits behind telnetd, with telnetd and the door pinned to one
 # CPU, where telnetd ends the connection right after the door: the farewell
 # reaches the caller every time.
 socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork \
   EXEC:"taskset -c 0 $telnetd -h -E $work/door-login" 2>"$work/socat-quits.log" &
-socat_pid=$!
+server_pid=$!
 port=$(listening_port "$work/socat-quits.log")
 lost=0
 for ((visit = 1; visit <= 50; visit++)); do
@@ -177,9 +117,7 @@ for ((visit = 1; visit <= 50; visit++)); do
 done
 [ "$lost" -eq 0 ] || fail "the farewell was lost in $lost of 50 quits behind telnetd on one CPU"
 echo "real terminal: 50 quits behind telnetd on one CPU, every farewell seen"
-kill "$socat_pid" 2>/dev/null || true
-wait "$socat_pid" 2>/dev/null || true
-socat_pid=
+stop_server
 
 # --- 1c. Raw and telnet clients on a socket with no BBS in between (nc,
 # plink -raw and plink -telnet, in a terminal that sends LF for Enter or CR
@@ -187,7 +125,7 @@ socat_pid=
 socat -d -d TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork \
   EXEC:"env WALLNOTE_BOARD=$board WALLNOTE_DOOR=$build/wallnote $top/scripts/wallnote-direct" \
   2>"$work/socat-direct.log" &
-socat_pid=$!
+server_pid=$!
 port=$(listening_port "$work/socat-direct.log")
 slot=6
 for client in "nc 127.0.0.1 $port" "plink -raw -P $port 127.0.0.1" "plink -telnet -P $port 127.0.0.1"; do
@@ -223,9 +161,7 @@ for client in "nc 127.0.0.1 $port" "plink -raw -P $port 127.0.0.1" "plink -telne
   echo "real terminal: $client wrote and saved a two-line message"
   slot=$((slot + 1))
 done
-kill "$socat_pid" 2>/dev/null || true
-wait "$socat_pid" 2>/dev/null || true
-socat_pid=
+stop_server
 
 # --- 2. The sysop's local visit.
 tmux_socket=$work/tmux-local

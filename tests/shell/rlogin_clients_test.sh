@@ -10,30 +10,12 @@
 # Then the unit files of docs/door-server.md pass systemd-analyze verify.
 #
 #   tests/shell/rlogin_clients_test.sh [BUILD_FOLDER]   (default: build)
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/wallnote-rlogin-XXXXXX")
-tmux_socket=$work/tmux
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-server_pid=
-cleanup() {
-  tmux -S "$tmux_socket" kill-server 2>/dev/null || true
-  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
+test_name="rlogin clients test"
+. "$(dirname "$0")/tmux_screen.sh" "$@"
+more_on_failure() {
+  echo "--- the server:"
+  cat "$work/server.log" || true
 }
-trap cleanup EXIT
-pane=
-fail() {
-  echo "rlogin clients test: $1" >&2
-  echo "--- the screen of $pane:" >&2
-  screen >&2 || true
-  echo "--- the server:" >&2
-  cat "$work/server.log" >&2 || true
-  exit 1
-}
-screen() { tmux -S "$tmux_socket" capture-pane -p -J -t "$pane"; }
-keys() { tmux -S "$tmux_socket" send-keys -t "$pane" "$@"; }
 # One key for the door. PuTTY's rlogin never takes the local terminal out of
 # line mode, so plink's caller sends each key with Enter (a lone LF, which the
 # door takes as Enter and drops as type-ahead) and Backspace is the local
@@ -42,25 +24,6 @@ press() {
   keys "$1"
   if [ "$pane" = lks ]; then keys Enter; fi
 }
-see() {
-  for ((i = 0; i < 500; i++)); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.02
-  done
-  fail "the screen never showed \"$1\""
-}
-at_end() {
-  for ((i = 0; i < 500; i++)); do
-    screen | sed 's/[[:space:]]*$//' | grep -v '^$' | tail -n 1 | grep -qE -- "$1" && return 0
-    sleep 0.02
-  done
-  fail "the screen never ended in \"$1\""
-}
-menu_prompt='for Commands\) -=\]\*$'
-
-board=$work/board
-cp -r "$top/examples/board" "$board"
-rm -f "$board"/*.def "$board"/*.DEF "$board"/menu.asc "$board"/menu.ans
 secret_line() { printf '%s\n' "$1" | "$build/wallnote" --hash-secret; }
 cat >"$board/wallnote.bbs" <<EOF
 # tmux keeps only UTF-8 on its screen. plink's caller types in line mode,
@@ -88,7 +51,7 @@ systemd-socket-activate --inetd -a -l "$port" "$build/wallnote" --rlogin "$board
   >"$work/server.log" 2>&1 &
 server_pid=$!
 for ((i = 0; i < 250; i++)); do
-  grep -q "Listening on" "$work/server.log" && break
+  grep -qs "Listening on" "$work/server.log" && break
   sleep 0.02
 done
 
@@ -124,19 +87,9 @@ save() {
   see "Message To Edit"
   press "$2"
   at_end '^:$'
-  # A typing slip put right with Backspace.
-  keys -l "Hellx"
-  keys BSpace
-  keys -l "o from $1"
-  keys Enter
-  at_end '^:$'
-  keys Enter
-  see "Save Your Message?"
-  keys Enter
-  see "View Filters?"
-  press .
-  see "Saved!"
-  at_end "$menu_prompt"
+  type_corrected "from $1"
+  end_line
+  if [ "$pane" = lks ]; then save_message Enter; else save_message; fi
 }
 save lks 5
 save dp 6
