@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "testing/board_files.h"
 #include "testing/door_fixture.h"
+#include "testing/fatal_error_text.h"
 #include "visit/slots.h"
 
 namespace wallnote {
@@ -377,13 +378,8 @@ TEST_F(EditMessageTest, ALockThatCannotBeHadIsAnAccessErrorAtTheWrite) {
   ASSERT_EQ(::flock(otherNode, LOCK_EX), 0);
   devices.keys.AllowLockedWaits();
   devices.keys.Type("5").Caller("new\r").Caller("\r").Type("y");
-  try {
-    EditMessage(*door);
-    ADD_FAILURE() << "saved without the lock";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 75);
-    EXPECT_EQ(error.location(), ErrorLocation::kMessageWrite);
-  }
+  EXPECT_EQ(FatalErrorText([&] { EditMessage(*door); }), "Error 75 at location 6")
+      << "saved without the lock";
   EXPECT_EQ(ReadFileBytes("wallnote.an5"), kOldFile);
   ::close(otherNode);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/failures.h"
+#include "testing/fatal_error_text.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -146,13 +147,9 @@ TEST(SerialLinkTest, FailingToOpenTheDeviceIsFatal) {
                         {"/dev/null", error_code::kDeviceIo}};  // not a terminal
   for (const Case& c : cases) {
     SerialLink link(c.path);
-    try {
-      link.OpenPort(1, 4, 8, 0, 38400, 3);
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.path;
-      EXPECT_EQ(e.location(), ErrorLocation::kSerialOpen) << c.path;
-    }
+    EXPECT_EQ(FatalErrorText([&] { link.OpenPort(1, 4, 8, 0, 38400, 3); }),
+              ErrorText(c.code, ErrorLocation::kSerialOpen))
+        << c.path;
     EXPECT_EQ(link.InputFd(), -1);
   }
 }

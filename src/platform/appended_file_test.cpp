@@ -17,6 +17,7 @@
 
 #include "platform/atomic_file.h"
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 #include "testing/file_size_limit.h"
 
 namespace wallnote {
@@ -40,13 +41,7 @@ int OpenCount(const std::string& name) {
 }
 
 void ExpectAccessError(const std::function<void()>& action, ErrorLocation location) {
-  try {
-    action();
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 75);
-    EXPECT_EQ(error.location(), location);
-  }
+  EXPECT_EQ(FatalErrorText(action), ErrorText(error_code::kPathFileAccess, location));
 }
 
 TEST(AppendLineTest, AppendsWholeLinesAndCreatesTheFile) {
@@ -63,12 +58,8 @@ TEST(AppendLineTest, AFullDiskLeavesNoPartOfTheLine) {
   WriteFileBytes("log", "0123456789");
   {
     const FileSizeLimit full(12);
-    try {
-      AppendLine("log", "line", ErrorLocation::kLogWrite);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.code(), 61);
-    }
+    EXPECT_EQ(FatalErrorText([] { AppendLine("log", "line", ErrorLocation::kLogWrite); }),
+              "Error 61 at location 7");
     EXPECT_EQ(ReadFileBytes("log"), "0123456789");
     EXPECT_FALSE(TryAppendLine("log", "last line", 1000));
     EXPECT_EQ(ReadFileBytes("log"), "0123456789");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 #include "testing/file_size_limit.h"
 
 namespace wallnote {
@@ -57,12 +58,11 @@ TEST(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   WriteFileBytes("data", "old");
   {
     const FileSizeLimit full(8);
-    try {
-      WriteFileAtomically("data", "new contents past the limit", ErrorLocation::kMessageWrite);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.code(), 61);
-    }
+    EXPECT_EQ(FatalErrorText([] {
+                WriteFileAtomically("data", "new contents past the limit",
+                                    ErrorLocation::kMessageWrite);
+              }),
+              "Error 61 at location 6");
   }
   EXPECT_EQ(ReadFileBytes("data"), "old");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"data"}));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -21,13 +22,11 @@ TEST(FileLockTest, OneHolderAtATimeAndALockNotHadInTimeIsAnAccessError) {
   struct stat info {};
   ASSERT_EQ(::stat("wallnote.lck", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  try {
-    FileLock second("wallnote.lck", ErrorLocation::kAssignmentWrite, milliseconds{20});
-    ADD_FAILURE() << "two holders";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 75);
-    EXPECT_EQ(error.location(), ErrorLocation::kAssignmentWrite);
-  }
+  EXPECT_EQ(FatalErrorText([] {
+              FileLock second("wallnote.lck", ErrorLocation::kAssignmentWrite, milliseconds{20});
+            }),
+            "Error 75 at location 4")
+      << "two holders";
   first.reset();
   FileLock third("wallnote.lck", ErrorLocation::kAssignmentWrite, milliseconds{20});
   EXPECT_TRUE(std::filesystem::exists("wallnote.lck")) << "the lock file is never removed";

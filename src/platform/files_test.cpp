@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -50,24 +51,13 @@ TEST(LineReaderTest, ReadingPastTheEndIsInputPastEnd) {
   WriteFileBytes("short", "only\r\n");
   LineReader reader("short", ErrorLocation::kDropFile);
   EXPECT_EQ(reader.Required(), "only");
-  try {
-    reader.Required();
-    FAIL() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 62);
-    EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-  }
+  EXPECT_EQ(FatalErrorText([&] { reader.Required(); }), "Error 62 at location 1");
 }
 
 TEST(LineReaderTest, MissingFileIsFileNotFound) {
   ScopedTempDir dir;
-  try {
-    LineReader reader("nothing", ErrorLocation::kMessageRead);
-    FAIL() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 53);
-    EXPECT_EQ(error.location(), ErrorLocation::kMessageRead);
-  }
+  EXPECT_EQ(FatalErrorText([] { LineReader reader("nothing", ErrorLocation::kMessageRead); }),
+            "Error 53 at location 5");
 }
 
 TEST(FileExistsTest, OnlyReadableRegularFilesExist) {
@@ -114,13 +104,10 @@ TEST(LineReaderTest, DataFilesAreNeverReadThroughALinkNorWaitedFor) {
   ASSERT_EQ(::mkfifo("wallnote.an6", 0600), 0);
   std::filesystem::create_directory("wallnote.an7");
   for (const char* name : {"wallnote.an5", "wallnote.an6", "wallnote.an7"}) {
-    try {
-      LineReader reader(name, ErrorLocation::kMessageRead, Links::kRefused);
-      FAIL() << name << " was opened";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.code(), 75) << name;
-      EXPECT_EQ(error.location(), ErrorLocation::kMessageRead);
-    }
+    EXPECT_EQ(FatalErrorText(
+                  [&] { LineReader reader(name, ErrorLocation::kMessageRead, Links::kRefused); }),
+              "Error 75 at location 5")
+        << name;
   }
   // The sysop's own files may be links, but a FIFO is refused there too.
   EXPECT_EQ(AllLines("wallnote.an5"), (std::vector<std::string>{"secret"}));

@@ -71,6 +71,12 @@ int Int16Field(std::string_view text) { return FieldValue(text, kInt16Min, kInt1
 
 std::int32_t Int32Field(std::string_view text) { return FieldValue(text, kInt32Min, kInt32Max); }
 
+void ReadSpeedAlone(std::string_view speedLine, Caller& caller) {
+  caller.baudRate = Int32Field(speedLine);
+  caller.parity = -1;
+  caller.dataBits = 0;
+}
+
 std::string OneLineName(std::string_view name) {
   const std::size_t blank = name.find(' ');
   if (blank == std::string_view::npos) return JoinedName(name, "");

@@ -27,6 +27,11 @@ int ParseTimeLeftLine(std::string_view line);
 int Int16Field(std::string_view text);
 std::int32_t Int32Field(std::string_view text);
 
+// The caller's line as a drop file gives it by its speed alone (DOOR.SYS,
+// DOOR32.SYS): baudRate is the number at the start of speedLine, as
+// Int32Field reads it, and parity and data bits stay as the line has them.
+void ReadSpeedAlone(std::string_view speedLine, Caller& caller);
+
 // A first and a last name as one callerName: one blank between them,
 // trailing blanks removed.
 std::string JoinedName(std::string_view first, std::string_view last);

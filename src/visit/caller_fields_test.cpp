@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failures.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -57,6 +58,31 @@ TEST(CallerFieldsTest, FieldsHoldTheirRangeAndNoMore) {
   EXPECT_EQ(Int32Field("-2147483648"), -2147483647 - 1);
   for (const char* text : {"32768", "-32769"}) EXPECT_THROW(Int16Field(text), FatalError) << text;
   EXPECT_THROW(Int32Field("2147483648"), FatalError);
+}
+
+// DOOR.SYS and DOOR32.SYS give the speed alone: the line keeps its own
+// parity and data bits.
+TEST(CallerFieldsTest, ASpeedAloneLeavesTheLineAsFound) {
+  struct Case {
+    const char* line;
+    std::int32_t baud;
+  };
+  const Case cases[] = {
+      {"38400", 38400}, {" 19200 ", 19200}, {"N", 0}, {"", 0}, {"2400 BPS", 2400}};
+  for (const Case& c : cases) {
+    Caller caller;
+    caller.parity = 2;
+    caller.dataBits = 7;
+    ReadSpeedAlone(c.line, caller);
+    EXPECT_EQ(caller.baudRate, c.baud) << c.line;
+    EXPECT_EQ(caller.parity, -1) << c.line;
+    EXPECT_EQ(caller.dataBits, 0) << c.line;
+  }
+  EXPECT_EQ(FatalErrorText([] {
+              Caller caller;
+              ReadSpeedAlone("3000000000", caller);
+            }),
+            "Error 6 at location 1");
 }
 
 TEST(CallerFieldsTest, BlanksAndTabsAroundAreNotPartOfAField) {

@@ -4,6 +4,7 @@
 
 #include "platform/failures.h"
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -117,13 +118,7 @@ TEST(ConfigurationTest, ShellReadGivesDefaultsForMissingLines) {
 TEST(ConfigurationTest, VisitReadNeedsFourLines) {
   ScopedTempDir dir;
   WriteFileBytes("wallnote.cfg", "x\nnew.msg\n100\n");
-  try {
-    ReadConfiguration();
-    FAIL();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 62);
-    EXPECT_EQ(error.location(), ErrorLocation::kConfigFile);
-  }
+  EXPECT_EQ(FatalErrorText([] { ReadConfiguration(); }), "Error 62 at location 2");
 }
 
 TEST(ConfigurationTest, SeventhLineLimitsSavesOnlyWhereHistoryIsKept) {
@@ -144,13 +139,8 @@ TEST(ConfigurationTest, SeventhLineLimitsSavesOnlyWhereHistoryIsKept) {
   WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n20\r\n10\r\n0\r\n0\r\n");
   EXPECT_EQ(ReadConfiguration().saveIntervalMinutes, 0);
   WriteFileBytes("wallnote.cfg", "x\r\nnew.msg\r\n100\r\n20\r\n10\r\n0\r\n5\r\n");
-  try {
-    ReadConfiguration();
-    FAIL() << "a limit on saves with no history was taken";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 5);
-    EXPECT_EQ(error.location(), ErrorLocation::kSaveLimitWithoutHistory);
-  }
+  EXPECT_EQ(FatalErrorText([] { ReadConfiguration(); }), "Error 5 at location 23")
+      << "a limit on saves with no history was taken";
 }
 
 }  // namespace

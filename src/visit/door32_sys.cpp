@@ -47,10 +47,7 @@ Caller ParseDoor32Sys(const std::vector<std::string>& lines) {
   // A line that is no local one, should WALLNOTE_LINK name a serial device
   // for it: port 0 would open nothing there.
   if (caller.handOver != LineHandOver::kStandardIo) caller.comPort = 1;
-  caller.baudRate = Int32Field(lines[kSpeed]);
-  // Parity and data bits are the line's own, left as found.
-  caller.parity = -1;
-  caller.dataBits = 0;
+  ReadSpeedAlone(lines[kSpeed], caller);
   const std::string_view alias = WithoutBlanksAround(lines[kAlias]);
   caller.callerName = OneLineName(alias.empty() ? lines[kRealName] : lines[kAlias]);
   caller.securityLevel = Int32Field(lines[kLevel]);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failures.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -205,17 +205,22 @@ TEST(Door32SysTest, EmulationAndTimeLeft) {
 // Only 0, 1 and 2 are comm types; a level or a handle too large for its
 // field is as fatal as in DORINFO.
 TEST(Door32SysTest, AnUnknownCommTypeOrAnOversizedNumberIsFatal) {
-  const Lines wrong[] = {WithLine(1, "3"),           WithLine(1, ""),
-                         WithLine(1, "telnet"),      WithLine(1, "-1"),
-                         WithLine(8, "99999999999"), WithLine(2, "99999999999"),
-                         WithLine(3, "3000000000")};
-  for (const Lines& lines : wrong) {
-    try {
-      ParseDoor32Sys(lines);
-      ADD_FAILURE() << lines[0] << " / " << lines[1] << " / " << lines[7];
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-    }
+  struct Case {
+    Lines lines;
+    const char* error;
+  };
+  const Case cases[] = {
+      {WithLine(1, "3"), "Error 62 at location 1"},
+      {WithLine(1, ""), "Error 62 at location 1"},
+      {WithLine(1, "telnet"), "Error 62 at location 1"},
+      {WithLine(1, "-1"), "Error 62 at location 1"},
+      {WithLine(8, "99999999999"), "Error 6 at location 1"},
+      {WithLine(2, "99999999999"), "Error 6 at location 1"},
+      {WithLine(3, "3000000000"), "Error 6 at location 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FatalErrorText([&] { ParseDoor32Sys(c.lines); }), c.error)
+        << c.lines[0] << " / " << c.lines[1] << " / " << c.lines[2] << " / " << c.lines[7];
   }
   EXPECT_EQ(ParseDoor32Sys(WithLine(1, " 1 ")).handOver, LineHandOver::kSerialHandle);
 }

@@ -39,9 +39,7 @@ Caller ParseDoorSys(const std::vector<std::string>& lines) {
   std::string_view port = WithoutBlanksAround(lines[kPort]);
   if (!port.empty() && port.back() == ':') port.remove_suffix(1);
   caller.comPort = port.substr(0, 3) == "COM" ? Int16Field(port.substr(3)) : Int16Field(port);
-  caller.baudRate = Int32Field(lines[kSpeed]);
-  caller.parity = -1;
-  caller.dataBits = 0;
+  ReadSpeedAlone(lines[kSpeed], caller);
   caller.callerName = OneLineName(lines[kFullName]);
   caller.securityLevel = Int32Field(lines[kLevel]);
   caller.timeLeftMinutes = ParseTimeLeftLine(lines[kMinutesLeft]);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failures.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -90,15 +90,19 @@ TEST(DoorSysTest, LinesOneEarlyAndOversizedNumbersAreFatal) {
   const Lines icyBoard = {"COM1:", "38400",    "8",    "1",   "Y",   "N",        "N",
                           "N",     "Sparrow",  "Town", "555", "555", "DUMMY-PW", "10",
                           "250",   "01/01/99", "3600", "60",  "GR",  "24"};
-  Lines oversized = DoorSys("COM1:", "38400", "38400", "Jane", "99999999999", "60", "GR");
-  Lines port = DoorSys("COM99999:", "38400", "38400", "Jane", "10", "60", "GR");
-  for (const Lines& lines : {icyBoard, oversized, port}) {
-    try {
-      ParseDoorSys(lines);
-      ADD_FAILURE() << lines[0] << " / " << lines[8];
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-    }
+  struct Case {
+    Lines lines;
+    const char* error;
+  };
+  const Case cases[] = {
+      {icyBoard, "Error 62 at location 1"},
+      {DoorSys("COM1:", "38400", "38400", "Jane", "99999999999", "60", "GR"),
+       "Error 6 at location 1"},
+      {DoorSys("COM99999:", "38400", "38400", "Jane", "10", "60", "GR"), "Error 6 at location 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FatalErrorText([&] { ParseDoorSys(c.lines); }), c.error)
+        << c.lines[0] << " / " << c.lines[8];
   }
   Lines lowerCaseAlarm = DoorSys("COM1:", "38400", "38400", "Jane", "10", "60", "GR");
   lowerCaseAlarm[8] = "n";

@@ -4,6 +4,7 @@
 
 #include "platform/failures.h"
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -87,13 +88,7 @@ TEST(DorinfoTest, NumbersTooLargeForTheirFieldAreFatal) {
   EXPECT_EQ(ParseDorinfo(lines).securityLevel, 2147483647);
   EXPECT_THROW(ParsePortLine("COM40000"), FatalError);
   EXPECT_THROW(ParseDorinfo(DropLines("COM1", "9999999999 BAUD,N,8,1")), FatalError);
-  try {
-    ParsePortLine("99999");
-    FAIL();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 6);
-    EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-  }
+  EXPECT_EQ(FatalErrorText([] { ParsePortLine("99999"); }), "Error 6 at location 1");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failures.h"
 #include "testing/fakes.h"
+#include "testing/fatal_error_text.h"
 
 namespace wallnote {
 namespace {
@@ -32,13 +32,7 @@ TEST(DropFileTest, ReadsLfAndCrLfFilesAndIgnoresLinesPastTwelve) {
 TEST(DropFileTest, TenLinesIsInputPastEnd) {
   ScopedTempDir dir;
   WriteFileBytes("short.def", "B\nS\nY\nCOM1\n2400 BAUD,N,8,1\n0\nJ\nD\nT\n1\n");
-  try {
-    ReadDropFile("short.def");
-    FAIL();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), 62);
-    EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-  }
+  EXPECT_EQ(FatalErrorText([] { ReadDropFile("short.def"); }), "Error 62 at location 1");
 }
 
 // The first lines of a file of each kind, with a line end.
@@ -156,13 +150,8 @@ TEST(DropFileTest, MissingAndOverlongLinesAreTheDropFileError) {
   for (const Case& c : fatal) {
     ScopedTempDir dir;
     WriteFileBytes(c.name, c.bytes);
-    try {
-      ReadDropFile(c.name);
-      ADD_FAILURE() << c.name << " (" << c.bytes.size() << " bytes)";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.code(), 62) << c.name;
-      EXPECT_EQ(error.location(), ErrorLocation::kDropFile) << c.name;
-    }
+    EXPECT_EQ(FatalErrorText([&] { ReadDropFile(c.name); }), "Error 62 at location 1")
+        << c.name << " (" << c.bytes.size() << " bytes)";
   }
   const Case fine[] = {
       {"door32.sys", Joined(with(kDoor32, 4, fourKiB), "\r\n")},
