@@ -37,10 +37,10 @@ std::variant<ShellRequest, ShellUsageError> ParseShellArguments(
   request.option = option;
   if (option->takesWords) {
     request.words.assign(arguments.begin() + 1, arguments.end());
-    for (const std::string& word : request.words) {
-      if (word.find_first_not_of(' ') == std::string::npos) {
-        return Wrong(std::string(option->name) + " needs a caller's name");
-      }
+    // The first is who the command is about; what follows it is read by the
+    // command.
+    if (request.words[0].find_first_not_of(' ') == std::string::npos) {
+      return Wrong(std::string(option->name) + " needs a caller's name");
     }
     return request;
   }

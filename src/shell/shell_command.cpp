@@ -1,8 +1,5 @@
 #include "shell/shell_command.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <variant>
 
@@ -16,9 +13,10 @@
 #include "platform/file_modes.h"
 #include "platform/files.h"
 #include "platform/hex_text.h"
-#include "platform/passwd_file.h"
+#include "shell/ban_commands.h"
 #include "shell/hash_secret.h"
 #include "shell/shell_arguments.h"
+#include "shell/shell_failure.h"
 #include "sysop/activity_log.h"
 #include "terminal/pipe_colours.h"
 #include "visit/caller.h"
@@ -29,6 +27,7 @@
 #include "visit/message_file.h"
 #include "visit/slots.h"
 #include "visit/stored_text.h"
+#include "visit/sysop_text.h"
 #include "web/write_board_page.h"
 
 #ifndef WALLNOTE_BUILD_VERSION
@@ -53,50 +52,22 @@ constexpr const char* kHelp[] = {
     "       wallnote --restore SLOT VERSION    make a kept version the message again",
     "       wallnote --clear SLOT              the slot's initial text again",
     "       wallnote --by WHO                  every kept version WHO wrote",
+    "       wallnote --revert WHO              every message WHO wrote last, back to",
+    "                                          the newest version by anyone else",
+    "       wallnote --ban WHO [UNTIL]         WHO may not write on the wall (to the",
+    "                                          end of the day UNTIL)",
+    "       wallnote --unban WHO               WHO may write again",
     "       wallnote --export-html PATH        write the board as a web page",
     "       wallnote --hash-secret             a secret from standard input as a",
     "                                          wallnote.bbs secret = line",
     "       wallnote --help                    this text",
     "       wallnote --version                 the program's version",
-    "SLOT is 0-9 or A-Z, VERSION a number --history shows. Exit status: 0 done,",
-    "1 a wrong argument, 2 a file that cannot be read or written.",
+    "SLOT is 0-9 or A-Z, VERSION a number --history shows, WHO a caller's name",
+    "(--ban, --unban: also [TAG] or an address), UNTIL a day as YYYY-MM-DD. Exit",
+    "status: 0 done, 1 a wrong argument, 2 a file that cannot be read or written.",
 };
-
-// A failure that ends a command with its status and its one line.
-struct CommandFailure {
-  int status;
-  std::string message;
-};
-
-[[noreturn]] void Refuse(const std::string& message) {
-  throw CommandFailure{kShellWrongArgument, "wallnote: " + message};
-}
 
 std::string SlotText(char slotId) { return std::string(1, slotId); }
-
-void RequireBoard() {
-  if (!PathExists(kAssignmentFile)) {
-    Refuse(std::string("no board here: this folder holds no ") + kAssignmentFile);
-  }
-}
-
-// The user the board's files belong to: the owner of wallnote.asn.
-uid_t BoardOwner() {
-  struct stat info {};
-  if (::stat(kAssignmentFile, &info) != 0) ThrowErrno(ErrorLocation::kAssignmentRead);
-  return info.st_uid;
-}
-
-// A command that writes is run by the user the nodes run as, never by
-// another one (root included), or the files it makes would shut them out.
-void RequireBoardOwner() {
-  const uid_t boardOwner = BoardOwner();
-  if (boardOwner == ::geteuid()) return;
-  std::string owner = "uid " + std::to_string(boardOwner);
-  if (const std::optional<std::string> name = UserName(boardOwner)) owner = *name;
-  Refuse(std::string(kAssignmentFile) + " belongs to " + owner +
-         ": run this as that user, so the nodes can still write what it writes");
-}
 
 std::optional<HistoryFolder> OpenHistory() { return HistoryFolder::Open(false); }
 
@@ -154,15 +125,20 @@ void ListHistory(const ShellRequest& request, ShellContext& context) {
                context);
 }
 
+// The caller a command names, as the door holds names (code page 437): the
+// operand read by the rule of the sysop's files.
+std::string CallerNamed(const ShellRequest& request) { return SysopTextToCp437(request.words[0]); }
+
 // Every version a caller wrote, slot by slot, found in the slots' indexes
 // without reading the rest: what a vandal's visit left, before undoing it.
 void ListByCaller(const ShellRequest& request, ShellContext& context) {
   const std::optional<HistoryFolder> history = OpenHistoryToRead();
   if (!history) return;
+  const std::string who = CallerNamed(request);
   std::vector<VersionName> theirs;
   for (char slotId : kSlotIds) {
     for (const IndexedVersion& v : ReadSlotIndex(*history, slotId)) {
-      if (SameCallerName(v.author, request.words[0])) theirs.push_back(v.name);
+      if (SameCallerName(v.author, who)) theirs.push_back(v.name);
     }
   }
   ListVersions(*history, theirs, context);
@@ -194,6 +170,25 @@ std::string WhereKept(char slotId, int versionsKept, bool historyKept) {
   return "; its history could not be kept (see " + std::string(kLogFile) + ").";
 }
 
+// What --restore says it did: "Message 5 is version 2 again, kept as
+// version 7."
+std::string RestoredText(char slotId, std::int64_t version, int versionsKept, bool historyKept) {
+  return "Message " + SlotText(slotId) + " is version " + std::to_string(version) + " again" +
+         WhereKept(slotId, versionsKept, historyKept) + "\n";
+}
+
+// The slots whose every kept version one caller wrote, which --revert
+// leaves: "every version of messages 7 and B is by WHO (...)".
+std::string AllTheirsText(const std::vector<char>& slotIds, const std::string& who) {
+  std::string slots;
+  for (std::size_t i = 0; i < slotIds.size(); ++i) {
+    if (i > 0) slots += i + 1 == slotIds.size() ? " and " : ", ";
+    slots += slotIds[i];
+  }
+  return std::string("every version of message") + (slotIds.size() > 1 ? "s " : " ") + slots +
+         " is by " + who + " (wallnote --clear SLOT empties one)";
+}
+
 void Restore(const ShellRequest& request, ShellContext& context) {
   RequireBoardOwner();
   const std::optional<HistoryFolder> history = OpenHistory();
@@ -214,9 +209,66 @@ void Restore(const ShellRequest& request, ShellContext& context) {
   bool pageNotWrittenLogged = false;
   RefreshBoardPage(context.pagePath, context.clock, pageNotWrittenLogged);
 
-  context.out += "Message " + SlotText(request.slotId) + " is version " +
-                 std::to_string(request.version) + " again" +
-                 WhereKept(request.slotId, kept, historyKept) + "\n";
+  context.out += RestoredText(request.slotId, request.version, kept, historyKept);
+}
+
+// Every slot whose newest version the caller wrote goes back to its newest
+// version by anyone else, as --restore puts it back, all under one board
+// lock: one command undoes a visit that wrote over several slots. A slot
+// whose every kept version is theirs is left alone, and named. The indexes
+// are read under the lock, so what --by listed is what goes.
+void Revert(const ShellRequest& request, ShellContext& context) {
+  RequireBoardOwner();
+  const std::string who = CallerNamed(request);
+  const int kept = ReadConfigurationOrDefaults().versionsKept;
+  if (kept <= 0) {
+    Refuse(std::string("wallnote.cfg line 6 keeps no versions, so there is no version to go ") +
+           "back to (wallnote --restore puts back one kept earlier)");
+  }
+  struct Reverted {
+    char slotId;
+    std::int64_t version;
+    bool historyKept;
+  };
+  std::vector<Reverted> reverted;
+  std::vector<char> allTheirs;
+  {
+    FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
+    const std::optional<HistoryFolder> history = OpenHistory();
+    for (const char slotId : history ? kSlotIds : std::string_view()) {
+      const std::vector<IndexedVersion> versions = ReadSlotIndex(*history, slotId);
+      if (versions.empty() || !SameCallerName(versions.back().author, who)) continue;
+      const auto other = std::find_if(versions.rbegin(), versions.rend(), [&](const auto& v) {
+        return !SameCallerName(v.author, who);
+      });
+      if (other == versions.rend()) {
+        allTheirs.push_back(slotId);
+        continue;
+      }
+      const std::string bytes = StorableMessageFile(history->Read(other->name));
+      const bool historyKept =
+          ReplaceMessageFile(context.clock, kept, slotId, bytes, VersionKind::kRestore);
+      WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(slotId) + " VERSION " +
+                                  std::to_string(other->name.number));
+      reverted.push_back({slotId, other->name.number, historyKept});
+    }
+  }
+  const std::string theirs = ShellText(who, context.output);
+  if (reverted.empty() && allTheirs.empty()) {
+    Refuse("no message's newest version is by " + request.words[0] + " (wallnote --by " +
+           request.words[0] + " lists what they wrote)");
+  }
+  if (reverted.empty()) {
+    Refuse("nothing to go back to: " + AllTheirsText(allTheirs, request.words[0]));
+  }
+  bool pageNotWrittenLogged = false;
+  RefreshBoardPage(context.pagePath, context.clock, pageNotWrittenLogged);
+  for (const Reverted& r : reverted) {
+    context.out += RestoredText(r.slotId, r.version, kept, r.historyKept);
+  }
+  if (!allTheirs.empty()) {
+    context.out += "Left as they are: " + AllTheirsText(allTheirs, theirs) + ".\n";
+  }
 }
 
 // Who a cleared slot is signed by, as initialization signs every slot: the
@@ -293,6 +345,9 @@ constexpr ShellOption kOptions[] = {
     {"--restore", 2, 2, "SLOT VERSION", false, false, true, false, Restore},
     {"--clear", 1, 1, "SLOT", false, false, true, false, Clear},
     {"--by", 1, 1, "WHO", false, true, true, false, ListByCaller},
+    {"--revert", 1, 1, "WHO", false, true, true, false, Revert},
+    {"--ban", 1, 2, "WHO [UNTIL]", false, true, true, false, BanCaller},
+    {"--unban", 1, 1, "WHO", false, true, true, false, UnbanCaller},
     {"--export-html", 1, 1, "PATH", true, false, true, false, ExportPage},
     {"--hash-secret", 0, 0, "", false, false, false, false, HashSecret},
     {"--help", 0, 0, "", false, false, false, false, Help},

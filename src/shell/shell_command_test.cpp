@@ -87,6 +87,73 @@ TEST_F(ShellCommandTest, ByListsEveryVersionOneCallerWroteAsHistoryDoes) {
   }
 }
 
+TEST_F(ShellCommandTest, RevertPutsBackEverySlotACallerWroteLastUnderOneCommand) {
+  // Slot 7 only ever held the vandal's text; slot 9 was mended by its
+  // author since; slot B's older message holds a byte no stored message may.
+  Save('7', Message("VANDAL", "|15scrawl|16"), {2026, 12, 22, 9, 8, 0});
+  Save('9', Message("ANN", "|15first|16"), {2026, 12, 22, 9, 9, 0});
+  Save('9', Message("vandal", "|15scrawl|16"), {2026, 12, 22, 9, 10, 0});
+  Save('9', Message("ANN", "|15mended|16"), {2026, 12, 22, 9, 11, 0});
+  Save('B', Message("BOB", "|15\x1b[2Jbob's\x1b[5n|16"), {2026, 12, 22, 9, 12, 0});
+  Save('B', Message("  Vandal", "|15scrawl|16"), {2026, 12, 22, 9, 13, 0});
+  const std::string seven = ReadFileBytes("wallnote.an7");
+  const std::string nine = ReadFileBytes("wallnote.an9");
+  clock.Set({2026, 12, 22, 10, 0, 0});
+  ASSERT_EQ(Run({"--revert", "vandal"}), kShellDone) << context->err;
+  EXPECT_EQ(context->out,
+            "Message 5 is version 1 again, kept as version 4.\n"
+            "Message B is version 1 again, kept as version 3.\n"
+            "Left as they are: every version of message 7 is by vandal (wallnote --clear SLOT "
+            "empties one).\n");
+  EXPECT_EQ(context->err, "");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), Message("ANN", "|15|12Hello \xCD world|16"));
+  EXPECT_EQ(ReadFileBytes("history/wallnote.an5.000004.20261222T100000Z"),
+            ReadFileBytes("wallnote.an5"));
+  EXPECT_EQ(ReadFileBytes("wallnote.anB"), Message("BOB", "|15[2Jbob's[5n|16"));
+  EXPECT_EQ(ReadFileBytes("wallnote.an7"), seven);
+  EXPECT_EQ(ReadFileBytes("wallnote.an9"), nine);
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "12-22-2026 @ 10:00:00 *** RESTORED: MESSAGE 5 VERSION 1\r\n"
+            "12-22-2026 @ 10:00:00 *** RESTORED: MESSAGE B VERSION 1\r\n");
+
+  // Once undone, only the slot that holds nothing else is theirs.
+  const std::string log = ReadFileBytes("wallnote.log");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case again[] = {
+      {{"--revert", "VANDAL"},
+       "wallnote: nothing to go back to: every version of message 7 is by VANDAL (wallnote "
+       "--clear SLOT empties one)\n"},
+      {{"--revert", "nobody"},
+       "wallnote: no message's newest version is by nobody (wallnote --by nobody lists what "
+       "they wrote)\n"},
+  };
+  for (const Case& c : again) {
+    EXPECT_EQ(Run(c.arguments), kShellWrongArgument) << c.says;
+    EXPECT_EQ(context->out, "");
+    EXPECT_EQ(context->err, c.says);
+  }
+  Save('C', Message("VANDAL", "|15scrawl|16"), {2026, 12, 22, 10, 1, 0});
+  EXPECT_EQ(Run({"--revert", "vandal"}), kShellWrongArgument);
+  EXPECT_EQ(context->err,
+            "wallnote: nothing to go back to: every version of messages 7 and C is by vandal "
+            "(wallnote --clear SLOT empties one)\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), log);
+}
+
+TEST_F(ShellCommandTest, RevertWithoutHistoryIsRefused) {
+  WriteFileBytes("wallnote.cfg", "Wallnote\r\nnew.msg\r\n255\r\n10\r\n10\r\n0\r\n");
+  const std::string before = ReadFileBytes("wallnote.an5");
+  EXPECT_EQ(Run({"--revert", "vandal"}), kShellWrongArgument);
+  EXPECT_EQ(context->err,
+            "wallnote: wallnote.cfg line 6 keeps no versions, so there is no version to go back "
+            "to (wallnote --restore puts back one kept earlier)\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
+  EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
+}
+
 TEST_F(ShellCommandTest, ShowGivesTheMessageOrAVersionAsTheReadCommandShowsIt) {
   ASSERT_EQ(Run({"--show", "5"}), kShellDone);
   EXPECT_EQ(context->out, "\nWALLNOTE 1.0R MESSAGE 5 FROM: VANDAL\n\xCD\xCD\nmore rubbish\n");
@@ -195,6 +262,9 @@ TEST_F(ShellCommandTest, WrongArgumentsAndMissingThingsAreStatusOneAndWriteNothi
                                                     {"--show", "5"},
                                                     {"--restore", "5", "1"},
                                                     {"--clear", "5"},
+                                                    {"--revert", "vandal"},
+                                                    {"--ban", "vandal"},
+                                                    {"--unban", "vandal"},
                                                     {"--export-html", "page.html"}}) {
     EXPECT_EQ(Run(arguments), kShellWrongArgument) << arguments[0];
     EXPECT_EQ(context->err, "wallnote: no board here: this folder holds no wallnote.asn\n");
@@ -208,8 +278,11 @@ TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give wallnote.asn to another user";
   ASSERT_EQ(::chown("wallnote.asn", 4242, 4242), 0);
   const std::string before = ReadFileBytes("wallnote.an5");
-  for (const std::vector<std::string>& writing :
-       {std::vector<std::string>{"--restore", "5", "1"}, {"--clear", "5"}}) {
+  for (const std::vector<std::string>& writing : {std::vector<std::string>{"--restore", "5", "1"},
+                                                  {"--clear", "5"},
+                                                  {"--revert", "vandal"},
+                                                  {"--ban", "vandal"},
+                                                  {"--unban", "vandal"}}) {
     EXPECT_EQ(Run(writing), kShellWrongArgument) << writing[0];
     EXPECT_NE(context->err.find("wallnote.asn belongs to uid 4242"), std::string::npos)
         << context->err;
@@ -218,6 +291,7 @@ TEST_F(ShellCommandTest, AWritingCommandRefusesAUserWhoDoesNotOwnTheBoard) {
   EXPECT_EQ(Run({"--export-html", "./page.html"}), kShellWrongArgument);
   EXPECT_EQ(ReadFileBytes("wallnote.an5"), before);
   EXPECT_FALSE(std::filesystem::exists("page.html"));
+  EXPECT_FALSE(std::filesystem::exists("wallnote.ban"));
   // Reading is anyone's; a page, wherever it goes, is one of the board's
   // writes (root's too).
   EXPECT_EQ(Run({"--history"}), kShellDone);
@@ -276,8 +350,8 @@ TEST_F(ShellCommandTest, HelpAndVersion) {
   EXPECT_EQ(context->out.rfind("Wallnote 1.0r ", 0), 0u);
   EXPECT_EQ(context->out.back(), '\n');
   ASSERT_EQ(Run({"--help"}), kShellDone);
-  for (const char* command : {"--history", "--show", "--restore", "--clear", "--by",
-                              "--export-html", "--hash-secret", "--version"}) {
+  for (const char* command : {"--history", "--show", "--restore", "--clear", "--by", "--revert",
+                              "--ban", "--unban", "--export-html", "--hash-secret", "--version"}) {
     EXPECT_NE(context->out.find(command), std::string::npos) << command;
   }
 }

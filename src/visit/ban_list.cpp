@@ -1,5 +1,7 @@
 #include "visit/ban_list.h"
 
+#include <cstdio>
+
 #include "platform/number_text.h"
 #include "visit/caller_name.h"
 #include "visit/file_names.h"
@@ -53,20 +55,37 @@ std::optional<BanDate> ParseBanDate(std::string_view text) {
   return date;
 }
 
-std::optional<BanEntry> ParseBanLine(std::string_view line) {
-  if (const auto hash = line.find('#'); hash != std::string_view::npos) {
-    line = line.substr(0, hash);
-  }
-  line = Trimmed(line);
-  BanEntry entry;
+std::string BanDateText(const BanDate& date) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+BanLineParts BanLinePartsOf(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t end = line.find_last_not_of(" \t") + 1;
+  BanLineParts parts{first, end, end};
   // " until" is looked for in any letter case; what follows it is the date.
-  const std::string upper = UpperCase(line);
-  if (const auto at = upper.rfind(UpperCase(kUntil)); at != std::string::npos) {
-    entry.until = ParseBanDate(Trimmed(line.substr(at + kUntil.size())));
+  const std::string upper = UpperCase(line.substr(0, end));
+  if (const auto at = upper.rfind(UpperCase(kUntil)); at != std::string::npos && at >= first) {
+    parts.entryEnd = first + Trimmed(line.substr(first, at - first)).size();
+  }
+  return parts;
+}
+
+std::optional<BanEntry> ParseBanLine(std::string_view text) {
+  const BanLineParts parts = BanLinePartsOf(text);
+  const std::string_view line = text.substr(parts.entryBegin, parts.entryEnd - parts.entryBegin);
+  BanEntry entry;
+  if (parts.untilEnd != parts.entryEnd) {
     // A date that cannot be read keeps the ban: a sysop who meant to end it
     // can see and mend the line, while a ban that silently lapsed would let
     // the caller back in.
-    line = Trimmed(line.substr(0, at));
+    const std::string_view until = text.substr(parts.entryEnd, parts.untilEnd - parts.entryEnd);
+    const auto at = UpperCase(until).rfind(UpperCase(kUntil));
+    entry.until = ParseBanDate(Trimmed(until.substr(at + kUntil.size())));
   }
   if (line.empty()) return std::nullopt;
   entry.who = std::string(line);

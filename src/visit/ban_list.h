@@ -39,6 +39,21 @@ struct BanEntry {
 // Reads "YYYY-MM-DD" whole as a date that exists.
 std::optional<BanDate> ParseBanDate(std::string_view text);
 
+// Where the parts of one line of wallnote.ban lie, as ParseBanLine reads it:
+// the entry runs from entryBegin to entryEnd, its " until" part (when it has
+// one) from entryEnd to untilEnd, and blanks and a comment may follow. Only
+// ASCII bytes mark the parts, so the places hold in the file's own bytes,
+// UTF-8 or code page 437. An empty entry when the line has none.
+struct BanLineParts {
+  std::size_t entryBegin = 0;
+  std::size_t entryEnd = 0;
+  std::size_t untilEnd = 0;
+};
+BanLineParts BanLinePartsOf(std::string_view line);
+
+// A date as wallnote.ban writes it: "YYYY-MM-DD".
+std::string BanDateText(const BanDate& date);
+
 // One line of wallnote.ban: "#" starts a comment; an entry may end with
 // " until YYYY-MM-DD" (a date that cannot be read leaves the ban without an
 // end). Nothing for a line with no entry.

@@ -32,6 +32,8 @@ std::optional<std::u32string> Utf8Characters(std::string_view text) {
 
 }  // namespace
 
+bool IsUtf8Text(std::string_view bytes) { return Utf8Characters(bytes).has_value(); }
+
 std::string SysopTextToCp437(std::string_view bytes) {
   const std::optional<std::u32string> characters = Utf8Characters(bytes);
   if (!characters) return std::string(bytes);

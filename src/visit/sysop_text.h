@@ -16,6 +16,10 @@ namespace wallnote {
 // they are. The door's texts are code page 437 either way.
 std::string SysopTextToCp437(std::string_view bytes);
 
+// True when the bytes are valid UTF-8 throughout (ASCII text is), so that
+// the rule above reads them as UTF-8.
+bool IsUtf8Text(std::string_view bytes);
+
 // The lines of such a file in the board folder (line ends LF or CR LF, a
 // Ctrl-Z ends the text), by that rule; nothing when there is no such file. A
 // file that cannot be read throws FatalError with the location.
