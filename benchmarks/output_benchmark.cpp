@@ -66,13 +66,14 @@ void BM_SaveWithHistory(benchmark::State& state) {
   FixedClock clock;
   WriteFullHistory(versions);
   int saves = 0;
+  bool tooLargeLogged = false;
   auto save = [&] {
     const char id = kSlotIds[static_cast<std::size_t>(saves % kSlotCount)];
     ++saves;
     ReplaceMessageFile(clock, versions, id,
                        BenchmarkMessage(id, saves % 3 != 0 ? "MARY JONES" : "A VANDAL",
                                         "Saved by the benchmark, number " + std::to_string(saves)),
-                       VersionKind::kEdit);
+                       VersionKind::kEdit, tooLargeLogged);
   };
   for (int i = 0; i < kSlotCount; ++i) save();
   for (auto _ : state) save();  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
@@ -88,12 +89,13 @@ BENCHMARK(BM_SaveWithHistory)
 void BM_WriteBoardPage(benchmark::State& state) {
   ScopedTempDir dir;
   FixedClock clock;
+  bool tooLargeLogged = false;
   for (char id : kSlotIds) {
     ReplaceMessageFile(
         clock, 50, id,
         FormatMessageFile(MessageRecord{id, "Benchmark Caller", ColouredLines(), "|15"},
                           MessageForm::kEdited),
-        VersionKind::kEdit);
+        VersionKind::kEdit, tooLargeLogged);
   }
   while (state.KeepRunning()) WriteBoardPage("wall.html", clock);
 }

@@ -173,7 +173,7 @@ SlotWrite WriteEditedSlot(Door& door, char slotId, const std::string& typedPassw
     // A ban added, or another node's save made, while this caller typed;
     // each says so itself.
     if (RefuseBannedCaller(door, true) || RefuseTooSoon(door, true)) return SlotWrite::kRefused;
-    prepared.Commit(door.clock, VersionKind::kEdit);
+    prepared.Commit(door.clock, VersionKind::kEdit, door.versionTooLargeLogged);
     WriteLog(door.clock, std::string("***** EDITED: MESSAGE ") + slotId);
   }
   // Out of the lock: the other nodes' saves never wait for the page.

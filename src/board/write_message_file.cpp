@@ -8,7 +8,7 @@ namespace wallnote {
 void WriteMessageFile(Door& door, const MessageRecord& message, MessageForm form,
                       VersionKind kind) {
   ReplaceMessageFile(door.clock, door.config.versionsKept, message.slotId,
-                     FormatMessageFile(message, form), kind);
+                     FormatMessageFile(message, form), kind, door.versionTooLargeLogged);
 }
 
 }  // namespace wallnote

@@ -48,6 +48,15 @@ bool RenameNoReplace(int fromDir, const std::string& from, int toDir, const std:
   return true;
 }
 
+// True when a folder entry is a regular file; a file system that does not
+// say in the entry is asked without following a link.
+bool IsRegularEntry(int folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_UNKNOWN) return false;
+  struct stat info {};
+  return ::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::optional<HistoryFolder> HistoryFolder::Open(bool create) {
@@ -102,7 +111,10 @@ std::vector<VersionName> HistoryFolder::Versions() const {
   std::vector<VersionName> versions;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    if (std::optional<VersionName> v = ParseVersionName(entry->d_name)) versions.push_back(*v);
+    std::optional<VersionName> v = ParseVersionName(entry->d_name);
+    if (v && IsRegularEntry(::dirfd(dir), *entry)) versions.push_back(*v);
+    // Only readdir's own failure counts below, not the look at an entry.
+    errno = 0;
   }
   const int err = errno;
   ::closedir(dir);
@@ -134,7 +146,7 @@ std::string HistoryFolder::Read(const VersionName& version) const {
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse();
   // No message file comes near this; a larger version was put there by
   // hand, and reading it would hold the board lock and the memory it takes.
-  if (info.st_size > kMostVersionBytes) Refuse();
+  if (TooLargeToRead(info.st_size)) Refuse();
   return ReadToEnd(fd.get(), kHere);
 }
 

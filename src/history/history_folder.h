@@ -17,6 +17,10 @@ namespace wallnote {
 // The largest version the history reads: 1 MiB, far past any message file.
 inline constexpr std::int64_t kMostVersionBytes = std::int64_t{1} << 20;
 
+// True for a version's size past kMostVersionBytes: such a version was put
+// there by hand, and is never read.
+inline bool TooLargeToRead(std::int64_t size) { return size > kMostVersionBytes; }
+
 // The board's history/ folder, where every version of every message file is
 // kept. It is opened without following a symlink and used only when it is a
 // real directory owned by the door's user (or, in a set-group-ID board folder,
@@ -40,7 +44,9 @@ class HistoryFolder {
   HistoryFolder(const HistoryFolder&) = delete;
   HistoryFolder& operator=(const HistoryFolder&) = delete;
 
-  // Every version kept, slot by slot in slot order, oldest first.
+  // Every version kept, slot by slot in slot order, oldest first: the
+  // regular files whose names are exactly a version's. A link, a FIFO or a
+  // folder at such a name is no version, and is never opened.
   std::vector<VersionName> Versions() const;
   // The versions of one slot, oldest first.
   std::vector<VersionName> Versions(char slotId) const;

@@ -48,9 +48,23 @@ SlotVersions Rebuilt(HistoryFolder& folder, char slotId, std::vector<IndexedVers
   return SlotVersions(list);
 }
 
-void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
-                  const MessageWrite& write, std::string_view written, VersionKind kind,
-                  std::optional<HistoryFolder::Pending> ready = std::nullopt) {
+// The first version too large to read that a save came upon: one listed
+// from history/, or the newest the index names.
+std::optional<VersionName> TooLargeMet(const std::vector<IndexedVersion>& listed,
+                                       const std::optional<IndexedVersion>& newest) {
+  for (const IndexedVersion& v : listed) {
+    if (TooLargeToRead(v.size)) return v.name;
+  }
+  if (newest && TooLargeToRead(newest->size)) return newest->name;
+  return std::nullopt;
+}
+
+// Keeps the version, and returns the first version too large to read that
+// it came upon.
+std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
+                                        const MessageWrite& write, std::string_view written,
+                                        VersionKind kind,
+                                        std::optional<HistoryFolder::Pending> ready) {
   const char slotId = write.slotId;
   std::vector<IndexedVersion> list;  // filled when history/ is read
   std::optional<SlotVersions> trusted = TrustedSlotVersions(folder, slotId);
@@ -71,6 +85,7 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
     }
     keepPrior = !held && !folder.HoldsCopy(Names(list), prior);
   }
+  const std::optional<VersionName> tooLarge = TooLargeMet(list, newest);
   // Lines are in the order of their numbers: the newest has the highest.
   std::int64_t highest = newest ? newest->name.number : 0;
   // A number past what a name can hold would name a version no reader sees.
@@ -123,18 +138,34 @@ void KeepInFolder(HistoryFolder& folder, std::int64_t now, int versionsKept,
   }
   if (renamed) folder.WriteIndex(slotId, versions.IndexFile(dropped));
   folder.Sync();
+  return tooLarge;
+}
+
+// Logs a version too large to read, once a visit: the first the door came
+// upon stands for any others a hand put there.
+void ReportTooLarge(Clock& clock, const std::optional<VersionName>& version, bool& logged) {
+  if (!version || logged) return;
+  logged = true;
+  try {
+    WriteLog(clock, std::string("*** VERSION TOO LARGE: MESSAGE ") + version->slotId + " VERSION " +
+                        std::to_string(version->number));
+  } catch (const FatalError&) {
+    // Only a note for the sysop; the save stands.
+  }
 }
 
 // KeepVersion, with the written version's file perhaps made already; the
 // folder is opened here when it is not given.
 bool KeepOrReport(Clock& clock, int versionsKept, const MessageWrite& write,
                   std::string_view written, VersionKind kind, std::optional<HistoryFolder>& folder,
-                  std::optional<HistoryFolder::Pending> ready) {
+                  std::optional<HistoryFolder::Pending> ready, bool& tooLargeLogged) {
   if (versionsKept <= 0) return true;
   bool kept = false;
   try {
     if (!folder) folder.emplace(std::move(*HistoryFolder::Open(true)));
-    KeepInFolder(*folder, clock.UnixTime(), versionsKept, write, written, kind, std::move(ready));
+    const std::optional<VersionName> tooLarge = KeepInFolder(
+        *folder, clock.UnixTime(), versionsKept, write, written, kind, std::move(ready));
+    ReportTooLarge(clock, tooLarge, tooLargeLogged);
     kept = !write.priorUnreadable;
   } catch (const FatalError&) {
     // History is optional: a version that cannot be kept never fails the
@@ -170,9 +201,10 @@ MessageWrite BeforeMessageWrite(char slotId) {
 }
 
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
-                 std::string_view written, VersionKind kind) {
+                 std::string_view written, VersionKind kind, bool& tooLargeLogged) {
   std::optional<HistoryFolder> folder;
-  return KeepOrReport(clock, versionsKept, write, written, kind, folder, std::nullopt);
+  return KeepOrReport(clock, versionsKept, write, written, kind, folder, std::nullopt,
+                      tooLargeLogged);
 }
 
 struct PreparedMessage::Parts {
@@ -202,16 +234,16 @@ PreparedMessage::PreparedMessage(char slotId, std::string_view bytes, int versio
 
 PreparedMessage::~PreparedMessage() = default;
 
-bool PreparedMessage::Commit(Clock& clock, VersionKind kind) {
+bool PreparedMessage::Commit(Clock& clock, VersionKind kind, bool& tooLargeLogged) {
   const MessageWrite write =
       versionsKept_ > 0 ? BeforeMessageWrite(slotId_) : MessageWrite{slotId_, std::nullopt, false};
   parts_->file.Commit();
   return KeepOrReport(clock, versionsKept_, write, bytes_, kind, parts_->folder,
-                      std::move(parts_->version));
+                      std::move(parts_->version), tooLargeLogged);
 }
 
 bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,
-                        VersionKind kind) {
+                        VersionKind kind, bool& tooLargeLogged) {
   const MessageWrite write =
       versionsKept > 0 ? BeforeMessageWrite(slotId) : MessageWrite{slotId, std::nullopt, false};
   if (kind == VersionKind::kRestore) {
@@ -219,12 +251,12 @@ bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string
     // restore killed in between would leave a message that the history
     // holds only as that old version, which the next save may prune. Kept
     // first, the text is in the history before it is the message.
-    const bool kept = KeepVersion(clock, versionsKept, write, bytes, kind);
+    const bool kept = KeepVersion(clock, versionsKept, write, bytes, kind, tooLargeLogged);
     WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
     return kept;
   }
   WriteFileAtomically(MessageFileName(slotId), bytes, ErrorLocation::kMessageWrite);
-  return KeepVersion(clock, versionsKept, write, bytes, kind);
+  return KeepVersion(clock, versionsKept, write, bytes, kind, tooLargeLogged);
 }
 
 }  // namespace wallnote

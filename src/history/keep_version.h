@@ -38,9 +38,13 @@ MessageWrite BeforeMessageWrite(char slotId);
 // they are placed; the rest of history/ is neither listed nor read while the
 // index can be trusted. A version that cannot be kept never fails the write:
 // the log gets "*** HISTORY NOT KEPT: MESSAGE " and the slot id, and true
-// means kept. Run under the board lock.
+// means kept. A version too large to read (TooLargeToRead) never fails it:
+// retention takes it for one with no author, and the first one a save comes
+// upon is logged as "*** VERSION TOO LARGE: MESSAGE " slot " VERSION "
+// number, unless tooLargeLogged says that was done this visit (it is set
+// then). Run under the board lock.
 bool KeepVersion(Clock& clock, int versionsKept, const MessageWrite& write,
-                 std::string_view written, VersionKind kind);
+                 std::string_view written, VersionKind kind, bool& tooLargeLogged);
 
 // A message file's new bytes made ready before the board lock is taken:
 // the file and its version are written to temporary files and synced, so
@@ -57,7 +61,7 @@ class PreparedMessage {
 
   // Under the board lock: what ReplaceMessageFile does, with the writing
   // already done. True when the version was kept.
-  bool Commit(Clock& clock, VersionKind kind);
+  bool Commit(Clock& clock, VersionKind kind, bool& tooLargeLogged);
 
  private:
   struct Parts;
@@ -73,6 +77,6 @@ class PreparedMessage {
 // version first, so a restore killed half way never leaves a message the
 // history may lose. True when the version was kept.
 bool ReplaceMessageFile(Clock& clock, int versionsKept, char slotId, std::string_view bytes,
-                        VersionKind kind);
+                        VersionKind kind, bool& tooLargeLogged);
 
 }  // namespace wallnote

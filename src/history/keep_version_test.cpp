@@ -23,12 +23,15 @@ std::string Message(const std::string& author, const std::string& body) {
          "\r\n";
 }
 
-// Writes the slot's message file the way a save does and keeps it.
+// Writes the slot's message file the way a save does and keeps it, in a
+// visit of its own unless tooLargeLogged is a visit's.
 bool Save(FixedClock& clock, int kept, char slot, const std::string& bytes,
-          VersionKind kind = VersionKind::kEdit) {
+          VersionKind kind = VersionKind::kEdit, bool* tooLargeLogged = nullptr) {
   MessageWrite write = BeforeMessageWrite(slot);
   WriteFileBytes(std::string("wallnote.an") + slot, bytes);
-  return KeepVersion(clock, kept, write, bytes, kind);
+  bool logged = false;
+  return KeepVersion(clock, kept, write, bytes, kind,
+                     tooLargeLogged != nullptr ? *tooLargeLogged : logged);
 }
 
 std::vector<std::string> Names() {
@@ -193,6 +196,18 @@ TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
       {"an index that is no index", [] { WriteFileBytes("history/index.4", "junk\n"); },
        "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
            " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+      {"the newest version grown past 1 MiB by hand: never read, it has no author",
+       [&] { ASSERT_EQ(::truncate(second.c_str(), std::int64_t{4} << 30), 0); },
+       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z 4294967296 unknown\n" +
+           "4 3 20261222T120000Z " + b + " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
+      {"a FIFO and a link at the next names, and no index: no versions, and not replaced",
+       [] {
+         ::unlink("history/index.4");
+         ASSERT_EQ(::mkfifo("history/wallnote.an4.000003.20261222T120000Z", 0600), 0);
+         ASSERT_EQ(::symlink("../wallnote.asn", "history/wallnote.an4.000004.20261222T120000Z"), 0);
+       },
+       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
+           " unknown BOB\n4 5 20261222T120000Z " + b + " edit BOB\n"},
   };
   for (const Case& c : cases) {
     ScopedTempDir dir;
@@ -205,6 +220,26 @@ TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
     ASSERT_TRUE(Save(clock, 50, '4', Message("BOB", "two"))) << c.what;
     EXPECT_EQ(ReadFileBytes("history/index.4"), c.index) << c.what;
   }
+}
+
+// The log names a version too large to read once a visit, however many of
+// its saves come upon it.
+TEST(KeepVersionTest, AVersionTooLargeToReadIsLoggedOnceAVisit) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  ASSERT_TRUE(Save(clock, 50, '4', Message("ANN", "one")));
+  const std::string first = "history/" + FormatVersionName({'4', 1, UnixTimeOfUtc(kNoon)});
+  ASSERT_EQ(::truncate(first.c_str(), kMostVersionBytes + 1), 0);
+  for (bool visitLogged : {false, false}) {
+    for (const char* body : {"two", "three"}) {
+      // Without its index, each save lists the slot's versions again.
+      ::unlink("history/index.4");
+      ASSERT_TRUE(Save(clock, 50, '4', Message("BOB", body), VersionKind::kEdit, &visitLogged));
+    }
+  }
+  const std::string line = "12-22-2026 @ 12:00:00 *** VERSION TOO LARGE: MESSAGE 4 VERSION 1\r\n";
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), line + line) << "one line in each of two visits";
+  EXPECT_EQ(std::filesystem::file_size(first), kMostVersionBytes + 1);
 }
 
 TEST(KeepVersionTest, VersionsMadeBehindTheIndexAreSeenWhenTheMessageIsNotTheNewest) {
@@ -266,7 +301,8 @@ TEST(KeepVersionTest, APreparedMessageIsPutInPlaceByItsCommitOnlyAndLeavesNothin
       // temporary files only.
       EXPECT_EQ(ReadFileBytes("wallnote.an9"), Message("ANN", "before"));
       if (commit) {
-        EXPECT_TRUE(prepared.Commit(clock, VersionKind::kEdit));
+        bool tooLargeLogged = false;
+        EXPECT_TRUE(prepared.Commit(clock, VersionKind::kEdit, tooLargeLogged));
       }
     }
     std::vector<std::string> board;

@@ -148,7 +148,8 @@ std::vector<IndexedVersion> RebuildSlotVersions(HistoryFolder& folder, char slot
         break;
       }
     }
-    if (!found) {
+    // A version too large to read has no author the history knows.
+    if (!found && !TooLargeToRead(*size)) {
       const std::string bytes = folder.Read(name);
       version.size = static_cast<std::int64_t>(bytes.size());
       version.author = MessageAuthor(bytes);

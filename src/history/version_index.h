@@ -82,7 +82,8 @@ std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, cha
 
 // The versions of the slot as history/ holds them, for a slot whose index is
 // not to be trusted; kinds and authors come from known where it names the
-// same version at the same size, else from the file.
+// same version at the same size, else from the file, but for a version too
+// large to read (TooLargeToRead), which has none.
 std::vector<IndexedVersion> RebuildSlotVersions(HistoryFolder& folder, char slotId,
                                                 const std::vector<IndexedVersion>& known);
 

@@ -87,8 +87,22 @@ VersionName FindVersion(const std::optional<HistoryFolder>& history, char slotId
          " (wallnote --history " + SlotText(slotId) + " lists them)");
 }
 
+// A kept version's bytes. One too large to read was put there by hand, and
+// is refused as a file that cannot be read.
+std::string ReadVersion(const HistoryFolder& history, const VersionName& version) {
+  const std::optional<std::int64_t> size = history.SizeOf(version);
+  if (size && TooLargeToRead(*size)) {
+    throw CommandFailure{kShellFileError, "wallnote: version " + std::to_string(version.number) +
+                                              " of message " + SlotText(version.slotId) +
+                                              " is larger than 1 MiB: it is not read"};
+  }
+  return history.Read(version);
+}
+
 // One line per version: slot, number, local date and time, author, first
-// line, the columns as wide as the widest of these versions needs.
+// line, the columns as wide as the widest of these versions needs. A version
+// too large to read is listed without an author, and says so; one gone since
+// the folder was listed (another node's save pruned it) is left out.
 void ListVersions(const HistoryFolder& history, const std::vector<VersionName>& versions,
                   ShellContext& context) {
   struct Row {
@@ -100,8 +114,14 @@ void ListVersions(const HistoryFolder& history, const std::vector<VersionName>& 
   std::size_t numberWidth = 1;
   std::size_t authorWidth = 0;
   for (const VersionName& v : versions) {
-    const std::string file = history.Read(v);
-    Row row{v, MessageAuthor(file), PlainText(FirstBodyLine(file))};
+    const std::optional<std::int64_t> size = history.SizeOf(v);
+    if (!size) continue;
+    Row row{v, "", "(larger than 1 MiB: not read)"};
+    if (!TooLargeToRead(*size)) {
+      const std::string file = history.Read(v);
+      row.author = MessageAuthor(file);
+      row.firstLine = PlainText(FirstBodyLine(file));
+    }
     numberWidth = std::max(numberWidth, std::to_string(v.number).size());
     authorWidth = std::max(authorWidth, row.author.size());
     rows.push_back(std::move(row));
@@ -148,7 +168,8 @@ void Show(const ShellRequest& request, ShellContext& context) {
   std::string file;
   if (request.version != 0) {
     const std::optional<HistoryFolder> history = OpenHistoryToRead();
-    file = history->Read(FindVersion(history, request.slotId, request.version));
+    const VersionName version = FindVersion(history, request.slotId, request.version);
+    file = ReadVersion(*history, version);
   } else {
     std::optional<std::string> current =
         ReadRegularFile(MessageFileName(request.slotId), ErrorLocation::kMessageRead);
@@ -194,15 +215,16 @@ void Restore(const ShellRequest& request, ShellContext& context) {
   const std::optional<HistoryFolder> history = OpenHistory();
   const VersionName version = FindVersion(history, request.slotId, request.version);
   // A kept version is put back as text and colours only, as a save stores it.
-  const std::string bytes = StorableMessageFile(history->Read(version));
+  const std::string bytes = StorableMessageFile(ReadVersion(*history, version));
   const int kept = ReadConfigurationOrDefaults().versionsKept;
   bool historyKept = false;
   {
     // The same lock as the nodes' saves: a restore never crosses a caller's
     // save, and the versions' numbers stay in order.
     FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
-    historyKept =
-        ReplaceMessageFile(context.clock, kept, request.slotId, bytes, VersionKind::kRestore);
+    bool tooLargeLogged = false;
+    historyKept = ReplaceMessageFile(context.clock, kept, request.slotId, bytes,
+                                     VersionKind::kRestore, tooLargeLogged);
     WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(request.slotId) + " VERSION " +
                                 std::to_string(request.version));
   }
@@ -234,20 +256,23 @@ void Revert(const ShellRequest& request, ShellContext& context) {
   std::vector<char> allTheirs;
   {
     FileLock lock(kLockFile, ErrorLocation::kMessageWrite, kFileLockWait);
+    bool tooLargeLogged = false;
     const std::optional<HistoryFolder> history = OpenHistory();
     for (const char slotId : history ? kSlotIds : std::string_view()) {
       const std::vector<IndexedVersion> versions = ReadSlotIndex(*history, slotId);
       if (versions.empty() || !SameCallerName(versions.back().author, who)) continue;
+      // A version too large to read has no author: it is no one's text to
+      // go back to.
       const auto other = std::find_if(versions.rbegin(), versions.rend(), [&](const auto& v) {
-        return !SameCallerName(v.author, who);
+        return !SameCallerName(v.author, who) && !TooLargeToRead(v.size);
       });
       if (other == versions.rend()) {
         allTheirs.push_back(slotId);
         continue;
       }
-      const std::string bytes = StorableMessageFile(history->Read(other->name));
-      const bool historyKept =
-          ReplaceMessageFile(context.clock, kept, slotId, bytes, VersionKind::kRestore);
+      const std::string bytes = StorableMessageFile(ReadVersion(*history, other->name));
+      const bool historyKept = ReplaceMessageFile(context.clock, kept, slotId, bytes,
+                                                  VersionKind::kRestore, tooLargeLogged);
       WriteLog(context.clock, "*** RESTORED: MESSAGE " + SlotText(slotId) + " VERSION " +
                                   std::to_string(other->name.number));
       reverted.push_back({slotId, other->name.number, historyKept});
@@ -295,9 +320,10 @@ void Clear(const ShellRequest& request, ShellContext& context) {
     message.slotId = request.slotId;
     message.authorName = ClearingAuthor(context, request.slotId);
     message.lines = ReadMessageTemplate(config.newMessageFile, message.authorName);
-    historyKept =
-        ReplaceMessageFile(context.clock, config.versionsKept, request.slotId,
-                           FormatMessageFile(message, MessageForm::kInitial), VersionKind::kClear);
+    bool tooLargeLogged = false;
+    historyKept = ReplaceMessageFile(context.clock, config.versionsKept, request.slotId,
+                                     FormatMessageFile(message, MessageForm::kInitial),
+                                     VersionKind::kClear, tooLargeLogged);
     WriteLog(context.clock, "*** CLEARED: MESSAGE " + SlotText(request.slotId));
   }
   bool pageNotWrittenLogged = false;

@@ -32,7 +32,8 @@ class ShellCommandTest : public ::testing::Test {
 
   void Save(char slot, const std::string& bytes, DateTime when) {
     clock.Set(when);
-    ReplaceMessageFile(clock, 50, slot, bytes, VersionKind::kEdit);
+    bool tooLargeLogged = false;
+    ReplaceMessageFile(clock, 50, slot, bytes, VersionKind::kEdit, tooLargeLogged);
   }
 
   int Run(const std::vector<std::string>& arguments, ShellOutput output = {}) {
@@ -343,6 +344,66 @@ TEST_F(ShellCommandTest, AFileThatCannotBeReadIsStatusTwo) {
   EXPECT_NE(context->err.find("could not be read or written: error 75"), std::string::npos)
       << context->err;
   EXPECT_EQ(Run({"--export-html", "missing-folder/page.html"}), kShellFileError);
+}
+
+// A member of the board's group plants what no version of the door's is: a
+// FIFO and a link at version names, and a version grown past 1 MiB. No
+// command opens the first two, and none reads the third: it is listed
+// without an author, and showing or restoring it is status 2.
+TEST_F(ShellCommandTest, VersionsPlantedByHandAreNeitherOpenedNorRead) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  ASSERT_EQ(::mkfifo("history/wallnote.an5.000007.20261222T091000Z", 0600), 0);
+  ASSERT_EQ(::symlink("../wallnote.asn", "history/wallnote.an5.000008.20261222T091000Z"), 0);
+  ASSERT_EQ(::truncate("history/wallnote.an5.000002.20261222T090500Z", (1 << 20) + 1), 0);
+  const std::string listed =
+      "5 1  2026-12-22 09:00:00  ANN     Hello \xCD world\n"
+      "5 2  2026-12-22 09:05:00          (larger than 1 MiB: not read)\n"
+      "5 3  2026-12-22 09:06:00  VANDAL  more rubbish\n";
+  ASSERT_EQ(Run({"--history", "5"}), kShellDone) << context->err;
+  EXPECT_EQ(context->out, listed);
+  ASSERT_EQ(Run({"--by", "vandal"}), kShellDone) << context->err;
+  EXPECT_EQ(context->out,
+            "5 2  2026-12-22 09:05:00          (larger than 1 MiB: not read)\n"
+            "5 3  2026-12-22 09:06:00  VANDAL  more rubbish\n")
+      << "the index still names the grown version as the vandal's; it is not read";
+  struct Case {
+    std::vector<std::string> command;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--show", "5", "2"},
+       kShellFileError,
+       "wallnote: version 2 of message 5 is larger than 1 MiB: it is not read\n"},
+      {{"--restore", "5", "2"},
+       kShellFileError,
+       "wallnote: version 2 of message 5 is larger than 1 MiB: it is not read\n"},
+      {{"--show", "5", "7"},
+       kShellWrongArgument,
+       "wallnote: message 5 has no version 7 (wallnote --history 5 lists them)\n"},
+      {{"--restore", "5", "8"},
+       kShellWrongArgument,
+       "wallnote: message 5 has no version 8 (wallnote --history 5 lists them)\n"},
+  };
+  const std::string message = ReadFileBytes("wallnote.an5");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.command), c.status) << c.command[0];
+    EXPECT_EQ(context->out, "");
+    EXPECT_EQ(context->err, c.err);
+  }
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), message);
+  EXPECT_EQ(ReadFileBytes("wallnote.log"), "<missing wallnote.log>");
+
+  // With the newest grown too, a save lists the slot's versions again: the
+  // grown ones have no author now, and --revert passes them for the newest
+  // text by someone else that can be read.
+  ASSERT_EQ(::truncate("history/wallnote.an5.000003.20261222T090600Z", (1 << 20) + 1), 0);
+  Save('5', Message("VANDAL", "|15again|16"), {2026, 12, 22, 9, 20, 0});
+  clock.Set({2026, 12, 22, 10, 0, 0});
+  ASSERT_EQ(Run({"--revert", "vandal"}), kShellDone) << context->err;
+  EXPECT_EQ(context->out, "Message 5 is version 1 again, kept as version 6.\n");
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), Message("ANN", "|15|12Hello \xCD world|16"));
 }
 
 TEST_F(ShellCommandTest, HelpAndVersion) {

@@ -53,6 +53,8 @@ struct Door {
   // Whether this visit's log already says that wallnote.asn could not be read
   // again and the rights it had were kept.
   bool assignmentsKeptLogged = false;
+  // Whether this visit's log already names a version too large to read.
+  bool versionTooLargeLogged = false;
 };
 
 }  // namespace wallnote

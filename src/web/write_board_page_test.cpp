@@ -23,12 +23,13 @@ std::string GeneratorLine(std::int64_t generation) {
 TEST(WriteBoardPageTest, TheGenerationIsTheSumOfTheSlotsLatestVersionNumbers) {
   ScopedTempDir dir;
   FixedClock clock(kNoon);
-  ASSERT_TRUE(
-      ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "a"), VersionKind::kEdit));
-  ASSERT_TRUE(
-      ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "b"), VersionKind::kEdit));
-  ASSERT_TRUE(
-      ReplaceMessageFile(clock, 50, 'Z', StoredMessage('Z', "BOB", "z"), VersionKind::kEdit));
+  bool tooLargeLogged = false;
+  ASSERT_TRUE(ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "a"), VersionKind::kEdit,
+                                 tooLargeLogged));
+  ASSERT_TRUE(ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "b"), VersionKind::kEdit,
+                                 tooLargeLogged));
+  ASSERT_TRUE(ReplaceMessageFile(clock, 50, 'Z', StoredMessage('Z', "BOB", "z"), VersionKind::kEdit,
+                                 tooLargeLogged));
   const BoardForPage board = ReadBoardForPage();
   EXPECT_EQ(board.generation, 3);
   ASSERT_EQ(board.messages.size(), 36u);
@@ -57,9 +58,10 @@ TEST(WriteBoardPageTest, ARefreshReplacesAPageOfAnotherGenerationOnly) {
   for (const Case& c : cases) {
     ScopedTempDir dir;
     FixedClock clock(kNoon);
+    bool tooLargeLogged = false;
     for (const char* body : {"one", "two"}) {
       ReplaceMessageFile(clock, c.versionsKept, '1', StoredMessage('1', "ANN", body),
-                         VersionKind::kEdit);
+                         VersionKind::kEdit, tooLargeLogged);
     }
     if (!c.pageBefore.empty()) WriteFileBytes("wall.html", c.pageBefore);
     bool notWrittenLogged = false;
@@ -84,7 +86,9 @@ TEST(WriteBoardPageTest, ARefusedPageIsLoggedOncePerVisitAndWritesNothing) {
     SCOPED_TRACE(path);
     ScopedTempDir dir;
     FixedClock clock(kNoon);
-    ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "one"), VersionKind::kEdit);
+    bool tooLargeLogged = false;
+    ReplaceMessageFile(clock, 50, '1', StoredMessage('1', "ANN", "one"), VersionKind::kEdit,
+                       tooLargeLogged);
     WriteFileBytes("wallnote.asn", "Arights\r\n");
     WriteFileBytes("index.html", "<html>the sysop's</html>\n");
     WriteFileBytes("welcome.ans", "hello\r\n");
