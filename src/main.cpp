@@ -27,12 +27,15 @@ int main(int argc, char** argv) {
   const wallnote::DeviceSettings settings{Setting("WALLNOTE_LINK"), Setting("WALLNOTE_CONSOLE"),
                                           Setting("WALLNOTE_TELNET"), Setting("WALLNOTE_CHARSET"),
                                           Setting("WALLNOTE_GRAPHICS")};
-  wallnote::ProgramSettings other{Setting("WALLNOTE_HTML"),
-                                  Setting("LC_ALL"),
-                                  Setting("LC_CTYPE"),
-                                  Setting("LANG"),
-                                  Setting("WALLNOTE_BBS_NAME"),
-                                  Setting("WALLNOTE_CONNECT_SECRET"),
-                                  Setting("WALLNOTE_CONNECT_TAG")};
+  wallnote::ProgramSettings other{
+      Setting("WALLNOTE_HTML"),
+      Setting("LC_ALL"),
+      Setting("LC_CTYPE"),
+      Setting("LANG"),
+      Setting("WALLNOTE_BBS_NAME"),
+      Setting("WALLNOTE_CONNECT_SECRET"),
+      Setting("WALLNOTE_CONNECT_TAG"),
+      {Setting("WALLNOTE_DIRECT_NAME"), Setting("WALLNOTE_DIRECT_LEVEL"),
+       Setting("WALLNOTE_DIRECT_MINUTES"), Setting("WALLNOTE_DIRECT_BBS")}};
   return wallnote::RunProgram(arguments, settings, other);
 }

@@ -3,6 +3,7 @@
 // UTF-8 terminal, a drop file in a folder whose name starts with f, and a
 // BBS that logs its doors' standard error.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "board_visits.h"
+#include "shell_process.h"
 #include "testing/board_files.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -196,9 +198,12 @@ TEST(CallerTerminalsE2eTest, Utf8CallerTypesEteAndReadsItBack) {
   EXPECT_NE(ReadFileBytes("wallnote.an1").find("\x82t\x82|16\r\n"), std::string::npos);
 }
 
-// The wrapper of the socket recipes: each connection gets a drop file of its
-// own for a Guest at level 0, in a folder that is gone when the visit ends.
-TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
+// The wrapper of the socket recipes: each connection is a visit of the
+// caller its settings make (a Guest at level 0 unless they say otherwise),
+// and nothing is written for it outside the board: a visit killed with
+// SIGKILL leaves nothing in TMPDIR (the wrapper's drop-file folder, made with
+// mktemp -d, once stayed there).
+TEST(CallerTerminalsE2eTest, DirectWrapperWritesNothingForAConnection) {
   ScopedTempDir dir;
   ASSERT_EQ(mkdir("board", 0700), 0);
   ASSERT_EQ(mkdir("tmp", 0700), 0);
@@ -208,15 +213,19 @@ TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
     std::vector<std::pair<std::string, std::string>> env;
     std::string name;
     bool sysop;
+    bool killed;  // SIGKILL at the main prompt, where the caller quits otherwise
   };
   const Case cases[] = {
-      {{}, "Guest", false},
+      {{}, "Guest", false, false},
       {{{"WALLNOTE_DIRECT_NAME", "Mary Jane Doe\r\nX"}, {"WALLNOTE_DIRECT_LEVEL", "100"}},
        "Mary Jane DoeX",
-       true},
-      {{{"WALLNOTE_DIRECT_LEVEL", "100; rm -rf /"}}, "Guest", false},
+       true,
+       false},
+      {{{"WALLNOTE_DIRECT_LEVEL", "100; rm -rf /"}}, "Guest", false, false},
+      {{{"WALLNOTE_DIRECT_NAME", "Killed Caller"}}, "Killed Caller", false, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::vector<std::pair<std::string, std::string>> env = c.env;
     env.emplace_back("WALLNOTE_BOARD", dir.path() + "/board");
     env.emplace_back("TMPDIR", dir.path() + "/tmp");
@@ -227,19 +236,29 @@ TEST(CallerTerminalsE2eTest, DirectWrapperWritesADropFilePerConnection) {
     const std::string title = door.ReadUntil("Press any key to continue...");
     EXPECT_TRUE(title.starts_with("\xff\xfb\x01\xff\xfb\x03\xff\xfd\x18")) << title;
     EXPECT_EQ(title.find("\x1b[6n"), std::string::npos) << "no probe after a decisive name";
-    const std::vector<std::filesystem::path> folders(std::filesystem::directory_iterator("tmp"),
-                                                     std::filesystem::directory_iterator());
-    ASSERT_EQ(folders.size(), 1u);
-    EXPECT_EQ(std::filesystem::status(folders[0]).permissions(), std::filesystem::perms::owner_all);
     door.Send("x");
     door.ReadUntil(MainPrompt(c.sysop));
-    door.Send("q");
-    EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to Wallnote...\r\n"));
-    EXPECT_EQ(door.Wait(), 0);
-    EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the drop-file folder is removed";
-    EXPECT_TRUE(ReadFileBytes("board/wallnote.log").ends_with(" ***** EXITED: " + c.name + "\r\n"))
-        << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "nothing written for the visit";
+    const std::string log = ReadFileBytes("board/wallnote.log");
+    EXPECT_TRUE(log.ends_with(" **** ENTERED: " + c.name + "\r\n")) << log;
+    if (c.killed) {
+      door.Signal(SIGKILL);
+      EXPECT_EQ(door.Wait(), 128 + SIGKILL);
+      EXPECT_EQ(ReadFileBytes("board/wallnote.log"), log);
+    } else {
+      door.Send("q");
+      EXPECT_TRUE(door.ReadToEnd().ends_with("Now returning you to Wallnote...\r\n"));
+      EXPECT_EQ(door.Wait(), 0);
+      EXPECT_TRUE(
+          ReadFileBytes("board/wallnote.log").ends_with(" ***** EXITED: " + c.name + "\r\n"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("tmp"));
   }
+  // The door's own option takes no operand: the wrapper enters the board.
+  const ShellRun wrong = RunWallnote({"--direct", "board"});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "wallnote: usage: wallnote --direct\n");
 }
 
 // A raw client (nc, plink -raw, a terminal that turns CR into LF) sends a

@@ -216,8 +216,9 @@ int RunRloginServer(const std::vector<std::string>& arguments, const DeviceSetti
   return RunVisit(visitor.caller, rlogin, other);
 }
 
-// A wrong --connect command line: one line on standard error, status 1.
-int ConnectUsage(const std::string& what) {
+// A wrong command line of an option that starts a visit: one line on
+// standard error, status 1.
+int WrongCommandLine(const std::string& what) {
   WriteAll(STDERR_FILENO, "wallnote: " + what + "\n");
   return kExitUsage;
 }
@@ -242,16 +243,17 @@ std::optional<std::pair<std::string, std::uint16_t>> HostAndPort(const std::stri
 // server and passes their bytes both ways until either side ends.
 int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& settings,
                const ProgramSettings& other) {
-  if (arguments.size() != 3) return ConnectUsage("usage: wallnote --connect HOST:PORT DROPFILE");
+  if (arguments.size() != 3)
+    return WrongCommandLine("usage: wallnote --connect HOST:PORT DROPFILE");
   const auto target = HostAndPort(arguments[1]);
-  if (!target) return ConnectUsage("\"" + arguments[1] + "\" is not HOST:PORT");
+  if (!target) return WrongCommandLine("\"" + arguments[1] + "\" is not HOST:PORT");
   const std::string tag = other.connectTag.value_or("");
   if (!tag.empty() && !IsBbsTag(tag)) {
-    return ConnectUsage("WALLNOTE_CONNECT_TAG is a tag of 1 to 8 letters and digits");
+    return WrongCommandLine("WALLNOTE_CONNECT_TAG is a tag of 1 to 8 letters and digits");
   }
   const std::string secret = other.connectSecret.value_or("");
   if (secret.size() > kLongestHandshakeString) {
-    return ConnectUsage("WALLNOTE_CONNECT_SECRET is longer than 128 bytes");
+    return WrongCommandLine("WALLNOTE_CONNECT_SECRET is longer than 128 bytes");
   }
   std::optional<Caller> caller;
   const int status = RunGuarded(ChooseEarlyDevices(settings), false, nullptr,
@@ -292,6 +294,28 @@ int RunConnect(const std::vector<std::string>& arguments, const DeviceSettings& 
   });
 }
 
+// wallnote --direct: one caller who reached the door straight on a socket
+// (wallnote-direct runs it for each connection), on standard input and
+// output, with no drop file: nothing is written for the visit but the
+// board's own files. Each caller's terminal is asked for its charset unless
+// WALLNOTE_CHARSET says which.
+int RunDirect(const std::vector<std::string>& arguments, const DeviceSettings& settings,
+              const ProgramSettings& other) {
+  if (arguments.size() != 1) return WrongCommandLine("usage: wallnote --direct");
+  std::optional<Caller> caller;
+  const int status = RunGuarded(ChooseEarlyDevices(settings), false, nullptr,
+                                [&](Terminal&, Link&, Clock&, Random&) {
+                                  caller = DirectCaller(other.direct);
+                                  return kExitNormal;
+                                });
+  if (!caller) return status;
+  DeviceSettings direct = settings;
+  if (!direct.charset || direct.charset->empty()) direct.charset = "auto";
+  ProgramSettings named = other;
+  named.bbsName = DirectBbsName(other.bbsName, other.direct);
+  return RunVisit(*caller, direct, named);
+}
+
 // What each option that starts a visit runs (the shell's option rows say
 // which options those are).
 struct VisitOption {
@@ -303,6 +327,7 @@ struct VisitOption {
 constexpr VisitOption kVisitOptions[] = {
     {"--rlogin", RunRloginServer},
     {"--connect", RunConnect},
+    {"--direct", RunDirect},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "door/device_choice.h"
 #include "visit/caller.h"
+#include "visit/direct_caller.h"
 
 namespace wallnote {
 
@@ -31,6 +32,8 @@ struct ProgramSettings {
   // the door server as the client user name and before the caller's name.
   std::optional<std::string> connectSecret;
   std::optional<std::string> connectTag;
+  // Who a caller of wallnote --direct is.
+  DirectSettings direct;
 };
 
 // Runs the whole program for its arguments (a sysop's shell command when the

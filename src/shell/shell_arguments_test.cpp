@@ -82,12 +82,12 @@ TEST(ShellArgumentsTest, OnlyAFirstArgumentBeginningWithTwoDashesIsAShellCommand
   EXPECT_FALSE(IsShellCommand({"DORINFO1.DEF"}));
 }
 
-// The door server and its client start a visit: the door runs them with its
-// devices; every other option is a shell command.
-TEST(ShellArgumentsTest, OnlyTheDoorServerAndItsClientStartAVisit) {
+// The door server, its client and the direct caller start a visit: the door
+// runs them with its devices; every other option is a shell command.
+TEST(ShellArgumentsTest, OnlyTheDoorServerItsClientAndTheDirectCallerStartAVisit) {
   for (const ShellOption& option : ShellOptions()) {
     const std::string name = option.name;
-    const bool visit = name == "--rlogin" || name == "--connect";
+    const bool visit = name == "--rlogin" || name == "--connect" || name == "--direct";
     EXPECT_EQ(StartsVisit({name}), visit) << name;
     EXPECT_EQ(option.run == nullptr, visit) << name;
   }

@@ -46,6 +46,8 @@ constexpr const char* kHelp[] = {
     "       wallnote --rlogin [BOARD]          one caller of the RLogin door server",
     "       wallnote --connect HOST:PORT DROPFILE",
     "                                          send the BBS's caller to a door server",
+    "       wallnote --direct                  one caller on standard I/O with no BBS",
+    "                                          (WALLNOTE_DIRECT_NAME, _LEVEL, _MINUTES)",
     "In the board folder (the folder that holds wallnote.asn):",
     "       wallnote --history [SLOT]          every kept version, or one slot's",
     "       wallnote --show SLOT [VERSION]     the message, or a kept version of it",
@@ -380,6 +382,7 @@ constexpr ShellOption kOptions[] = {
     {"--version", 0, 0, "", false, false, false, false, Version},
     {"--rlogin", 0, 1, "[BOARD]", false, false, false, true, nullptr},
     {"--connect", 2, 2, "HOST:PORT DROPFILE", false, false, false, true, nullptr},
+    {"--direct", 0, 0, "", false, false, false, true, nullptr},
 };
 
 }  // namespace
