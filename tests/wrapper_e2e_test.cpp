@@ -256,6 +256,41 @@ TEST(WrapperE2eTest, TheBoardFolderAndTheOptionsAreTakenAsGiven) {
   }
 }
 
+// wallnote-direct, started by any path and told of the door by any path,
+// enters the board folder named as it is and runs the door there as
+// "wallnote --direct", saying nothing on the caller's line.
+TEST(WrapperE2eTest, TheDirectWrapperRunsTheDoorForItsCallerInTheBoardFolder) {
+  ScopedTempDir dir;
+  const std::string here = dir.path();
+  MakeBoard();
+  std::filesystem::create_directories(std::string("elsewhere/") + kBoard);
+  WrapperBesideARecordingDoor();
+  std::filesystem::copy_file(WALLNOTE_DIRECT, "bin/wallnote-direct");
+  struct Case {
+    std::string program;
+    Env env;
+  };
+  const Case cases[] = {
+      {here + "/bin/wallnote-direct", {}},
+      {"bin/wallnote-direct", {}},
+      {WALLNOTE_DIRECT, {{"WALLNOTE_DOOR", "bin/wallnote"}}},
+      {WALLNOTE_DIRECT, {{"WALLNOTE_DOOR", here + "/bin/wallnote"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::filesystem::remove("got");
+    Env env = c.env;
+    env.emplace_back("WALLNOTE_BOARD", kBoard);
+    env.emplace_back("CDPATH", here + "/elsewhere");
+    env.emplace_back("OLDPWD", "");
+    const ShellRun run = RunCommand(c.program, {}, env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "nothing on the caller's line";
+    EXPECT_EQ(ReadFileBytes("ran-in"), here + "/" + kBoard + "\n");
+    EXPECT_EQ(ReadFileBytes("got"), "[--direct]");
+  }
+}
+
 // A drop file whose path holds " /F " is the drop file: the caller's visit,
 // not display mode.
 TEST(WrapperE2eTest, ADropFilePathHoldingSlashFIsADropFile) {
