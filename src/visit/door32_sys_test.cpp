@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/drop_file_fields.h"
 #include "testing/fatal_error_text.h"
 
 namespace wallnote {
@@ -17,11 +18,7 @@ TEST(Door32SysTest, RealShapedFilesFillTheCallerRecord) {
     Lines lines;
     LineHandOver handOver;
     int handle;
-    std::int32_t baud;
-    const char* name;
-    std::int32_t level;
-    int minutes;
-    double graphics;
+    DropFileFields fields;  // port 1 for a handle, so that the link opens a line
   };
   const Case cases[] = {
       {"Synchronet, standard I/O",
@@ -29,132 +26,73 @@ TEST(Door32SysTest, RealShapedFilesFillTheCallerRecord) {
         "50", "45", "1", "3"},
        LineHandOver::kStandardIo,
        -1,
-       38400,
-       "Sparrow",
-       50,
-       45,
-       1},
+       {0, 38400, "Sparrow", 50, 45, 1}},
       {"Synchronet, socket",
        {"2", "7", "115200", "Synchronet BBS for Linux Version 3.20a", "12", "Jane Doe", "Sparrow",
         "50", "45", "0", "3"},
        LineHandOver::kSocketHandle,
        7,
-       115200,
-       "Sparrow",
-       50,
-       45,
-       0},
+       {1, 115200, "Sparrow", 50, 45, 0}},
       {"Mystic",
        {"2", "0", "38400", "Mystic 1.10", "4", "Jane Doe", "Jane Q Doe", "255", "60", "1", "1"},
        LineHandOver::kSocketHandle,
        0,
-       38400,
-       "Jane Q Doe",
-       255,
-       60,
-       1},
+       {1, 38400, "Jane Q Doe", 255, 60, 1}},
       {"ENiGMA",
        {"2", "-1", "115200", "The Lakeside BBS", "1", "Jane Doe", "janed", "30", "546", "1", "2"},
        LineHandOver::kSocketHandle,
        -1,
-       115200,
-       "janed",
-       30,
-       546,
-       1},
+       {1, 115200, "janed", 30, 546, 1}},
       // WWIV writes the time left in seconds; 2700 reads as 2700 minutes.
       {"WWIV",
        {"0", "9", "38400", "WWIV 5.9.0", "1", "Jane Doe", "JANED", "50", "2700", "1", "1"},
        LineHandOver::kStandardIo,
        9,
-       38400,
-       "JANED",
-       50,
-       2700,
-       1},
+       {0, 38400, "JANED", 50, 2700, 1}},
       {"Maximus NG",
        {"2", "6", "57600", "The Lakeside BBS", "3", "Jane Doe", "Jane Doe", "100", "60", "ANSI",
         "1"},
        LineHandOver::kSocketHandle,
        6,
-       57600,
-       "Jane Doe",
-       100,
-       60,
-       1},
+       {1, 57600, "Jane Doe", 100, 60, 1}},
       {"Maximus NG, plain caller",
        {"0", "0", "57600", "The Lakeside BBS", "3", "Jane Doe", "Jane Doe", "100", "60", "ASCII",
         "1"},
        LineHandOver::kStandardIo,
        0,
-       57600,
-       "Jane Doe",
-       100,
-       60,
-       0},
+       {0, 57600, "Jane Doe", 100, 60, 0}},
       {"Envy",
        {"0", "5", "38400", "Envy v0.9", "2", "Jane Doe", "sparrow", "20", "255", "1", "2"},
        LineHandOver::kStandardIo,
        5,
-       38400,
-       "sparrow",
-       20,
-       255,
-       1},
+       {0, 38400, "sparrow", 20, 255, 1}},
       {"Magicka",
        {"2", "4", "38400", "Magicka 0.14", "2", "Jane Doe", "sparrow", "10", "120", "1", "1"},
        LineHandOver::kSocketHandle,
        4,
-       38400,
-       "sparrow",
-       10,
-       120,
-       1},
+       {1, 38400, "sparrow", 10, 120, 1}},
       {"SklaffKOM",
        {"0", "0", "0", "SklaffKOM", "17", "Jane Doe", "jane", "100", "600", "1", "1"},
        LineHandOver::kStandardIo,
        0,
-       0,
-       "jane",
-       100,
-       600,
-       1},
+       {0, 0, "jane", 100, 600, 1}},
       // IcyBoard's Max Graphics mode is emulation 4.
       {"IcyBoard",
        {"0", "0", "57600", "Icy Board 0.1", "1", "Jane Doe", "SPARROW", "10", "60", "4", "1"},
        LineHandOver::kStandardIo,
        0,
-       57600,
-       "SPARROW",
-       10,
-       60,
-       1},
+       {0, 57600, "SPARROW", 10, 60, 1}},
       {"a serial line",
        {"1", "4", "19200", "Some BBS", "1", "Jane Doe", "Sparrow", "10", "30", "2", "1"},
        LineHandOver::kSerialHandle,
        4,
-       19200,
-       "Sparrow",
-       10,
-       30,
-       1},
+       {1, 19200, "Sparrow", 10, 30, 1}},
   };
   for (const Case& c : cases) {
     const Caller caller = ParseDoor32Sys(c.lines);
     EXPECT_EQ(caller.handOver, c.handOver) << c.bbs;
     EXPECT_EQ(caller.handle, c.handle) << c.bbs;
-    EXPECT_EQ(caller.comPort, c.handOver == LineHandOver::kStandardIo ? 0 : 1) << c.bbs;
-    EXPECT_EQ(caller.baudRate, c.baud) << c.bbs;
-    EXPECT_EQ(caller.callerName, c.name) << c.bbs;
-    EXPECT_EQ(caller.securityLevel, c.level) << c.bbs;
-    EXPECT_EQ(caller.timeLeftMinutes, c.minutes) << c.bbs;
-    EXPECT_EQ(caller.graphicsMode, c.graphics) << c.bbs;
-    // Line 4 names the software, never the board: it must not sign the
-    // initial messages.
-    EXPECT_EQ(caller.bbsName, "the BBS") << c.bbs;
-    EXPECT_EQ(caller.parity, -1) << c.bbs;
-    EXPECT_EQ(caller.dataBits, 0) << c.bbs;
-    EXPECT_FALSE(caller.isSysop) << c.bbs;
+    ExpectSpeedAloneFileFields(caller, c.fields, c.bbs);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/drop_file_fields.h"
 #include "testing/fatal_error_text.h"
 
 namespace wallnote {
@@ -21,48 +22,43 @@ TEST(DoorSysTest, RealShapedFilesFillTheCallerRecord) {
   struct Case {
     const char* bbs;
     Lines lines;
-    int port;
-    std::int32_t baud;
-    const char* name;
-    std::int32_t level;
-    int minutes;
-    double graphics;
+    DropFileFields fields;
   };
   const Case cases[] = {
-      {"Synchronet", DoorSys("COM1:", "38400", "38400", "Sparrow", "50", "60", "GR"), 1, 38400,
-       "Sparrow", 50, 60, 1},
-      {"Synchronet, local", DoorSys("COM0:", "38400", "38400", "Sysop", "99", "60", "7E"), 0, 38400,
-       "Sysop", 99, 60, 0},
-      {"Mystic", DoorSys("COM1:", "38400", "38400", "Jane Doe", "255", "60", "NG"), 1, 38400,
-       "Jane Doe", 255, 60, 0},
-      {"ENiGMA", DoorSys("COM1:", "57600", "57600", "Jane Doe", "30", "256", "GR"), 1, 57600,
-       "Jane Doe", 30, 256, 1},
+      {"Synchronet",
+       DoorSys("COM1:", "38400", "38400", "Sparrow", "50", "60", "GR"),
+       {1, 38400, "Sparrow", 50, 60, 1}},
+      {"Synchronet, local",
+       DoorSys("COM0:", "38400", "38400", "Sysop", "99", "60", "7E"),
+       {0, 38400, "Sysop", 99, 60, 0}},
+      {"Mystic",
+       DoorSys("COM1:", "38400", "38400", "Jane Doe", "255", "60", "NG"),
+       {1, 38400, "Jane Doe", 255, 60, 0}},
+      {"ENiGMA",
+       DoorSys("COM1:", "57600", "57600", "Jane Doe", "30", "256", "GR"),
+       {1, 57600, "Jane Doe", 30, 256, 1}},
       // WWIV writes no colon.
-      {"WWIV", DoorSys("COM1", "38400", "38400", "Jane Doe", "50", "44", "GR"), 1, 38400,
-       "Jane Doe", 50, 44, 1},
+      {"WWIV",
+       DoorSys("COM1", "38400", "38400", "Jane Doe", "50", "44", "GR"),
+       {1, 38400, "Jane Doe", 50, 44, 1}},
       // Maximus NG puts the session's descriptor in the port.
-      {"Maximus NG", DoorSys("COM6:", "57600", "N", "Jane Doe", "100", "60", "GR"), 6, 57600,
-       "Jane Doe", 100, 60, 1},
-      {"Envy", DoorSys("COM1:", "38400", "38400", "Jane Doe", "10", "255", "GR"), 1, 38400,
-       "Jane Doe", 10, 255, 1},
+      {"Maximus NG",
+       DoorSys("COM6:", "57600", "N", "Jane Doe", "100", "60", "GR"),
+       {6, 57600, "Jane Doe", 100, 60, 1}},
+      {"Envy",
+       DoorSys("COM1:", "38400", "38400", "Jane Doe", "10", "255", "GR"),
+       {1, 38400, "Jane Doe", 10, 255, 1}},
       {"trailing blanks",
-       DoorSys("COM2:  ", "19200 ", "19200", "Jane Doe  ", " 20 ", " 15 ", "GR "), 2, 19200,
-       "Jane Doe", 20, 15, 1},
-      {"a name alone", DoorSys("COM1:", "2400", "2400", "SPARROW", "10", "32767", "GR"), 1, 2400,
-       "SPARROW", 10, 0, 1},
+       DoorSys("COM2:  ", "19200 ", "19200", "Jane Doe  ", " 20 ", " 15 ", "GR "),
+       {2, 19200, "Jane Doe", 20, 15, 1}},
+      {"a name alone",
+       DoorSys("COM1:", "2400", "2400", "SPARROW", "10", "32767", "GR"),
+       {1, 2400, "SPARROW", 10, 0, 1}},
   };
   for (const Case& c : cases) {
     const Caller caller = ParseDoorSys(c.lines);
     EXPECT_EQ(caller.handOver, LineHandOver::kPort) << c.bbs;
-    EXPECT_EQ(caller.comPort, c.port) << c.bbs;
-    EXPECT_EQ(caller.baudRate, c.baud) << c.bbs;
-    EXPECT_EQ(caller.callerName, c.name) << c.bbs;
-    EXPECT_EQ(caller.securityLevel, c.level) << c.bbs;
-    EXPECT_EQ(caller.timeLeftMinutes, c.minutes) << c.bbs;
-    EXPECT_EQ(caller.graphicsMode, c.graphics) << c.bbs;
-    EXPECT_EQ(caller.bbsName, "the BBS") << c.bbs;
-    EXPECT_EQ(caller.parity, -1) << c.bbs;
-    EXPECT_EQ(caller.dataBits, 0) << c.bbs;
+    ExpectSpeedAloneFileFields(caller, c.fields, c.bbs);
   }
 }
 
