@@ -155,6 +155,11 @@ void FinishAssignment(DoorProcess& door) {
 }
 
 void ViewLogAndReset(DoorProcess& door, bool reset) {
+  StartLogReset(door);
+  FinishLogReset(door, reset);
+}
+
+void StartLogReset(DoorProcess& door) {
   door.Send("l");
   const std::string pressKey = "Press any key to continue...";
   if (door.ReadUntilAny({kMorePrompt, pressKey}).ends_with(kMorePrompt)) {
@@ -163,6 +168,9 @@ void ViewLogAndReset(DoorProcess& door, bool reset) {
   }
   door.Send("x");
   door.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
+}
+
+void FinishLogReset(DoorProcess& door, bool reset) {
   door.Send(reset ? "y" : "n");
   door.ReadUntil(MainPrompt(true));
 }

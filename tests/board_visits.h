@@ -67,6 +67,10 @@ void FinishAssignment(DoorProcess& door);
 // From the main prompt: the sysop views the log and answers the reset
 // question.
 void ViewLogAndReset(DoorProcess& door, bool reset);
+// The same up to the reset question ("Reset log? [No] "), and the answer
+// with the wait for the main prompt.
+void StartLogReset(DoorProcess& door);
+void FinishLogReset(DoorProcess& door, bool reset);
 // From the main prompt: the sysop initializes the board.
 void InitializeBoard(DoorProcess& door);
 

@@ -140,10 +140,7 @@ TEST(RacesTest, LogLinesWrittenDuringTheResetQuestionAreKept) {
     WriteFileBytes("wallnote.log", "11-05-1993 @ 21:15:02 *** NEW LOG CREATED\r\n");
     DoorProcess sysop = StartVisit("sysop.def");
     EnterBoard(sysop, true);
-    sysop.Send("l");
-    sysop.ReadUntil("Press any key to continue...");
-    sysop.Send("x");
-    sysop.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
+    StartLogReset(sysop);
     // Five visits come and go meanwhile: ten lines.
     for (int visit = 0; visit < 5; ++visit) {
       const std::string drop = "late" + std::to_string(visit) + ".def";
@@ -152,8 +149,7 @@ TEST(RacesTest, LogLinesWrittenDuringTheResetQuestionAreKept) {
       EnterBoard(late, false);
       EXPECT_EQ(QuitVisit(late), 0);
     }
-    sysop.Send("y");
-    sysop.ReadUntil(MainPrompt(true));
+    FinishLogReset(sysop, true);
     EXPECT_EQ(QuitVisit(sysop), 0);
     const std::string log = ReadFileBytes("wallnote.log");
     EXPECT_TRUE(CrLfLines(log).size() > 0 && LogText(CrLfLines(log)[0]) == "*** NEW LOG CREATED")
@@ -209,14 +205,10 @@ TEST(RacesTest, ANodeThatOpenedTheLogJustBeforeAResetKeepsItsLine) {
     EnterBoard(caller, false);
     DoorProcess sysop = StartVisit("sysop.def");
     EnterBoard(sysop, true);
-    sysop.Send("l");
-    sysop.ReadUntil("Press any key to continue...");
-    sysop.Send("x");
-    sysop.ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
+    StartLogReset(sysop);
     caller.Send("q");
     ASSERT_TRUE(WaitStopped(caller.pid()));
-    sysop.Send("y");
-    sysop.ReadUntil(MainPrompt(true));
+    FinishLogReset(sysop, true);
     kill(caller.pid(), SIGCONT);
     EXPECT_EQ(caller.Wait(), 0);
     EXPECT_EQ(QuitVisit(sysop), 0);
