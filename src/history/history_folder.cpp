@@ -57,6 +57,13 @@ bool IsRegularEntry(int folder, const dirent& entry) {
   return ::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
 }
 
+// Cuts text after its last LF: a last line without one is a line a save is
+// still writing.
+void KeepWholeLines(std::string& text) {
+  const std::size_t lf = text.rfind('\n');
+  text.resize(lf == std::string::npos ? 0 : lf + 1);
+}
+
 }  // namespace
 
 std::optional<HistoryFolder> HistoryFolder::Open(bool create) {
@@ -237,22 +244,68 @@ std::optional<std::string> HistoryFolder::ReadLastIndexLine(char slotId) const {
   if (!fd.valid()) return std::nullopt;
   struct stat info {};
   std::string tail;
+  off_t from = 0;
   if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    const off_t from = info.st_size > kEnd ? info.st_size - kEnd : 0;
+    from = info.st_size > kEnd ? info.st_size - kEnd : 0;
     tail.resize(static_cast<std::size_t>(info.st_size - from));
     const ssize_t n = ::pread(fd.get(), tail.data(), tail.size(), from);
     tail.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    if (from > 0 && tail.find('\n') == tail.rfind('\n')) tail.clear();  // a longer line
   }
-  if (tail.empty()) {
+  KeepWholeLines(tail);
+  if (from > 0 && tail.find('\n') == tail.rfind('\n')) {  // a line longer than that
     std::optional<std::string> whole = ReadIndex(slotId);
     if (!whole) return std::nullopt;
     tail = std::move(*whole);
+    KeepWholeLines(tail);
   }
-  if (tail.empty() || tail.back() != '\n') return std::nullopt;
+  if (tail.empty()) return std::nullopt;
   tail.pop_back();
   const std::size_t lf = tail.rfind('\n');
   return lf == std::string::npos ? tail : tail.substr(lf + 1);
+}
+
+std::optional<HistoryFolder::Index> HistoryFolder::OpenIndex(char slotId) const {
+  const std::string name = SlotIndexFileName(slotId);
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Index index{UniqueFd(::openat(fd_.get(), name.c_str(), O_RDWR | kFlags)), {}, true};
+  if (!index.file.valid() && (errno == EACCES || errno == EROFS)) {
+    // One the save cannot change in place is written whole instead.
+    index.file.Reset(::openat(fd_.get(), name.c_str(), O_RDONLY | kFlags));
+    index.writable = false;
+  }
+  struct stat info {};
+  if (!index.file.valid() || ::fstat(index.file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size > kMostVersionBytes) {
+    return std::nullopt;
+  }
+  // One read of the size the file has: nothing else writes it while the
+  // board lock is held.
+  index.bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < index.bytes.size()) {
+    const ssize_t n = ::pread(index.file.get(), index.bytes.data() + got, index.bytes.size() - got,
+                              static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  return index;
+}
+
+void HistoryFolder::AmendIndex(const Index& index, const IndexAmendment& amendment) {
+  const int fd = index.file.get();
+  for (const std::size_t at : amendment.gone) {
+    if (::pwrite(fd, &kGoneMark, 1, static_cast<off_t>(at)) != 1) Fail(errno);
+  }
+  std::string_view rest = amendment.appended;
+  off_t at = static_cast<off_t>(amendment.end);
+  while (!rest.empty()) {
+    const ssize_t n = ::pwrite(fd, rest.data(), rest.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
+    rest.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
 }
 
 void HistoryFolder::WriteIndex(char slotId, std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/slot_index.h"
 #include "history/version_name.h"
 #include "platform/unique_fd.h"
 
@@ -92,9 +93,25 @@ class HistoryFolder {
   // A slot's index file as it stands; nothing when it is missing or cannot
   // be read. Never fails.
   std::optional<std::string> ReadIndex(char slotId) const;
-  // The last line of a slot's index file, without its LF; nothing when it is
-  // missing, empty or cannot be read. Reads only the end of the file.
+  // The last whole line of a slot's index file, without its LF (a last line
+  // without one is still being written); nothing when it is missing, holds
+  // no whole line or cannot be read. Reads only the end of the file.
   std::optional<std::string> ReadLastIndexLine(char slotId) const;
+  // A slot's index file opened under the board lock by a save, which may
+  // change it in place (when writable) with AmendIndex.
+  struct Index {
+    UniqueFd file;
+    std::string bytes;
+    bool writable = false;
+  };
+  // The slot's index as a save reads it: nothing when it is missing, no
+  // regular file, larger than kMostVersionBytes or cannot be read. Never
+  // fails.
+  std::optional<Index> OpenIndex(char slotId) const;
+  // Marks lines gone and appends lines, in place (see IndexAmendment); the
+  // appended lines go in one write, so a reader without the lock sees them
+  // whole or, at worst, a last line without its LF.
+  void AmendIndex(const Index& index, const IndexAmendment& amendment);
   // Replaces a slot's index file whole (a temporary file in the board folder
   // renamed over it; the folder is synced by Sync).
   void WriteIndex(char slotId, std::string_view bytes);

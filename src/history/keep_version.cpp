@@ -48,6 +48,10 @@ SlotVersions Rebuilt(HistoryFolder& folder, char slotId, std::vector<IndexedVers
   return SlotVersions(list);
 }
 
+// Gone lines an index may hold before a save writes it whole again: enough
+// that few saves do, few enough that reading them costs little.
+constexpr std::size_t kMostGoneLines = 64;
+
 // The first version too large to read that a save came upon: one listed
 // from history/, or the newest the index names.
 std::optional<VersionName> TooLargeMet(const std::vector<IndexedVersion>& listed,
@@ -67,8 +71,10 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
                                         std::optional<HistoryFolder::Pending> ready) {
   const char slotId = write.slotId;
   std::vector<IndexedVersion> list;  // filled when history/ is read
-  std::optional<SlotVersions> trusted = TrustedSlotVersions(folder, slotId);
-  const bool rebuilt = !trusted;
+  std::optional<HistoryFolder::Index> index = folder.OpenIndex(slotId);
+  std::optional<SlotVersions> trusted =
+      index ? TrustedSlotVersions(folder, slotId, std::move(index->bytes)) : std::nullopt;
+  bool rebuilt = !trusted;
   SlotVersions versions = trusted ? std::move(*trusted) : Rebuilt(folder, slotId, list);
   std::optional<IndexedVersion> newest;
   if (versions.count() > 0) newest = versions.Version(versions.count() - 1);
@@ -81,6 +87,7 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
       // The message is not what the door last kept: something else wrote
       // it, and may have kept versions the index does not know.
       versions = Rebuilt(folder, slotId, list);
+      rebuilt = true;
       newest = list.empty() ? std::nullopt : std::optional<IndexedVersion>(list.back());
     }
     keepPrior = !held && !folder.HoldsCopy(Names(list), prior);
@@ -123,8 +130,15 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
   }
   // The index names the new versions before they are placed: a writer
   // killed in between leaves an index whose newest version is missing,
-  // which the next save does not trust.
-  folder.WriteIndex(slotId, versions.IndexFile(dropped));
+  // which the next save does not trust. Mostly it is changed in place; one
+  // rebuilt, or one with many gone lines, is written whole.
+  std::optional<IndexAmendment> amendment;
+  if (!rebuilt && index->writable) amendment = versions.Amendment(dropped);
+  if (amendment && versions.goneLines() + amendment->gone.size() <= kMostGoneLines) {
+    folder.AmendIndex(*index, *amendment);
+  } else {
+    folder.WriteIndex(slotId, versions.IndexFile(dropped));
+  }
   bool renamed = false;
   for (std::size_t i = 0; i < added.size(); ++i) {
     if (dropped[existing + i]) continue;

@@ -103,6 +103,35 @@ TEST(KeepVersionTest, RetentionDropsTheOldestAndNumbersAreNeverReused) {
                                                "wallnote.an1.000006.20261222T120000Z"}));
 }
 
+TEST(KeepVersionTest, ASaveMarksTheLinesOfTheVersionsThatGoAndWritesTheIndexWholeOnceManyAre) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  const auto line = [](int number, const char* author) {
+    return " " + std::to_string(number) + " 20261222T120000Z " +
+           std::to_string(Message(author, "x").size()) + " edit " + author + "\n";
+  };
+  ASSERT_TRUE(Save(clock, 2, '3', Message("ANN", "x")));
+  ASSERT_TRUE(Save(clock, 2, '3', Message("BOB", "x")));
+  ASSERT_TRUE(Save(clock, 2, '3', Message("CAL", "x")));
+  EXPECT_EQ(ReadFileBytes("history/index.3"),
+            "-" + line(1, "ANN") + "3" + line(2, "BOB") + "3" + line(3, "CAL"));
+  // With one version kept, every save after the first makes a line gone:
+  // 64 gone lines stay, and the save that would make the 65th writes the
+  // index whole.
+  std::string index;
+  for (int n = 1; n <= 65; ++n) {
+    ASSERT_TRUE(Save(clock, 1, '9', Message("ANN", "x")));
+    if (n < 65) index += "-" + line(n, "ANN");
+  }
+  EXPECT_EQ(ReadFileBytes("history/index.9"), index + "9" + line(65, "ANN"));
+  ASSERT_TRUE(Save(clock, 1, '9', Message("ANN", "x")));
+  EXPECT_EQ(ReadFileBytes("history/index.9"), "9" + line(66, "ANN"));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"index.3", "index.9", "wallnote.an3.000002.20261222T120000Z",
+                                      "wallnote.an3.000003.20261222T120000Z",
+                                      "wallnote.an9.000066.20261222T120000Z"}));
+}
+
 TEST(KeepVersionTest, NoneKeptLeavesNoHistory) {
   ScopedTempDir dir;
   FixedClock clock(kNoon);
@@ -193,6 +222,20 @@ TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
        [&] { WriteFileBytes(second, ReadFileBytes(second).substr(0, 9)); },
        "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z 9 unknown\n" +
            "4 3 20261222T120000Z " + b + " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
+      {"a writer killed part way through the lines it adds",
+       [] {
+         WriteFileBytes("history/index.4", ReadFileBytes("history/index.4") + "4 3 20261222T12");
+       },
+       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+           " edit BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+      {"the newest version's line marked gone",
+       [] {
+         const std::string index = ReadFileBytes("history/index.4");
+         WriteFileBytes("history/index.4", index.substr(0, index.find("\n4 2") + 1) + "-" +
+                                               index.substr(index.find("\n4 2") + 2));
+       },
+       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+           " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"an index that is no index", [] { WriteFileBytes("history/index.4", "junk\n"); },
        "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
            " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},

@@ -84,15 +84,21 @@ std::string FormatSlotIndex(const std::vector<IndexedVersion>& versions) {
   return file;
 }
 
+bool IsGoneLine(std::string_view line) {
+  return line.size() >= 2 && line[0] == kGoneMark && line[1] == ' ';
+}
+
 std::optional<std::vector<IndexedVersion>> ParseSlotIndex(std::string_view file, char slotId) {
   std::vector<IndexedVersion> versions;
-  while (!file.empty()) {
+  for (;;) {
     const std::size_t lf = file.find('\n');
-    if (lf == std::string_view::npos) return std::nullopt;
-    std::optional<IndexedVersion> v = ParseIndexLine(file.substr(0, lf));
+    if (lf == std::string_view::npos) break;
+    const std::string_view line = file.substr(0, lf);
+    file.remove_prefix(lf + 1);
+    if (IsGoneLine(line)) continue;
+    std::optional<IndexedVersion> v = ParseIndexLine(line);
     if (!v || v->name.slotId != slotId) return std::nullopt;
     versions.push_back(std::move(*v));
-    file.remove_prefix(lf + 1);
   }
   return versions;
 }

@@ -64,9 +64,36 @@ TEST(SlotIndexTest, AFileIsOneLineAVersionEndedByLfAndAnythingElseIsNoIndex) {
   EXPECT_EQ((*parsed)[1].author, "ANN");
   EXPECT_EQ(ParseSlotIndex("", '7')->size(), 0u);
   EXPECT_FALSE(ParseSlotIndex(file, '8')) << "another slot's lines";
-  EXPECT_FALSE(ParseSlotIndex(file.substr(0, file.size() - 1), '7')) << "cut short";
   EXPECT_FALSE(ParseSlotIndex("junk\n" + file, '7')) << "a line that is no version";
   EXPECT_EQ(SlotIndexFileName('7'), "index.7");
+}
+
+TEST(SlotIndexTest, GoneLinesAndALastLineWithoutItsLfAreLeftOut) {
+  const std::string first = "7 1 19700101T000000Z 10 creation BBS\n";
+  const std::string second = "7 2 20261222T095302Z 20 edit ANN\n";
+  const std::string third = "7 3 20261222T095302Z 30 edit BOB\n";
+  const std::string gone = "- 1 19700101T000000Z 10 creation BBS\n";
+  struct Case {
+    std::string file;
+    std::vector<std::int64_t> numbers;
+  };
+  const Case cases[] = {
+      {first + second, {1, 2}},
+      {gone + second, {2}},
+      {"- \n" + second + "- 5 junk\n", {2}},
+      {first + second + third.substr(0, 20), {1, 2}},
+      {first + second.substr(0, second.size() - 1), {1}},
+      {gone, {}},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseSlotIndex(c.file, '7');
+    ASSERT_TRUE(parsed) << c.file;
+    std::vector<std::int64_t> numbers;
+    for (const IndexedVersion& v : *parsed) numbers.push_back(v.name.number);
+    EXPECT_EQ(numbers, c.numbers) << c.file;
+  }
+  EXPECT_FALSE(ParseSlotIndex("-- 1 19700101T000000Z 10 creation BBS\n", '7'));
+  EXPECT_FALSE(ParseSlotIndex("-\n", '7'));
 }
 
 }  // namespace

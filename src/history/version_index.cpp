@@ -34,10 +34,37 @@ LatestVersions ReadLatestVersions(const HistoryFolder& folder) {
   return latest;
 }
 
+namespace {
+
+// How many times c occurs in text.
+std::size_t Occurrences(std::string_view text, char c) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) ++n;
+  return n;
+}
+
+// How many lines of text are gone lines: a gone mark at the start of a line.
+std::size_t GoneLines(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(kGoneMark); at != std::string_view::npos;
+       at = text.find(kGoneMark, at + 1)) {
+    if ((at == 0 || text[at - 1] == '\n') && IsGoneLine(text.substr(at, 2))) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 std::optional<SlotVersions> SlotVersions::OfIndex(std::string file) {
   if (file.empty() || file.back() != '\n') return std::nullopt;
+  // The newest line is never gone in a file a save leaves.
+  const std::size_t lastLf = file.rfind('\n', file.size() - 2);
+  if (IsGoneLine(std::string_view(file).substr(lastLf == std::string::npos ? 0 : lastLf + 1))) {
+    return std::nullopt;
+  }
   SlotVersions versions;
-  versions.fileLines_ = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
+  versions.gone_ = GoneLines(file);
+  versions.fileLines_ = Occurrences(file, '\n') - versions.gone_;
   versions.file_ = std::move(file);
   return versions;
 }
@@ -51,19 +78,34 @@ SlotVersions::Span SlotVersions::FileLine(std::size_t i) const {
   const std::size_t fromEnd = fileLines_ - 1 - i;
   if (i < front_.size()) return front_[i];
   if (fromEnd < back_.size()) return back_[fromEnd];
+  // Gone lines are passed over on the way.
   if (i < fileLines_ / 2) {
     while (front_.size() <= i) {
-      const std::size_t at = front_.empty() ? 0 : front_.back().at + front_.back().size + 1;
-      front_.push_back(Span{at, text.find('\n', at) - at});
+      std::size_t at = front_.empty() ? 0 : front_.back().at + front_.back().size + 1;
+      for (;;) {
+        const Span line{at, text.find('\n', at) - at};
+        if (!IsGoneLine(text.substr(line.at, line.size))) {
+          front_.push_back(line);
+          break;
+        }
+        at = line.at + line.size + 1;
+      }
     }
     return front_[i];
   }
   while (back_.size() <= fromEnd) {
     // Each line ends one before the start of the line after it.
-    const std::size_t end = back_.empty() ? text.size() - 1 : back_.back().at - 1;
-    const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
-    const std::size_t at = lf == std::string_view::npos ? 0 : lf + 1;
-    back_.push_back(Span{at, end - at});
+    std::size_t end = back_.empty() ? text.size() - 1 : back_.back().at - 1;
+    for (;;) {
+      const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+      const std::size_t at = lf == std::string_view::npos ? 0 : lf + 1;
+      const Span line{at, end - at};
+      if (!IsGoneLine(text.substr(line.at, line.size))) {
+        back_.push_back(line);
+        break;
+      }
+      end = at - 1;
+    }
   }
   return back_[fromEnd];
 }
@@ -100,27 +142,32 @@ void SlotVersions::Rename(std::size_t i, const IndexedVersion& version) {
 std::string SlotVersions::IndexFile(const std::vector<bool>& dropped) const {
   std::string file;
   file.reserve(file_.size() + 256);
-  // The file's lines are copied whole between the dropped ones.
-  std::size_t copied = 0;
-  for (std::size_t i = 0; i < fileLines_ && i < dropped.size(); ++i) {
-    if (!dropped[i]) continue;
-    const Span line = FileLine(i);
-    file.append(file_, copied, line.at - copied);
-    copied = line.at + line.size + 1;
-  }
-  file.append(file_, copied, std::string::npos);
-  for (std::size_t i = 0; i < added_.size(); ++i) {
-    if (fileLines_ + i < dropped.size() && dropped[fileLines_ + i]) continue;
-    file += added_[i];
+  for (std::size_t i = 0; i < count(); ++i) {
+    if (i < dropped.size() && dropped[i]) continue;
+    file += Text(i);
     file += '\n';
   }
   return file;
 }
 
-std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId) {
-  std::optional<std::string> file = folder.ReadIndex(slotId);
-  if (!file) return std::nullopt;
-  std::optional<SlotVersions> versions = SlotVersions::OfIndex(std::move(*file));
+IndexAmendment SlotVersions::Amendment(const std::vector<bool>& dropped) const {
+  IndexAmendment amendment;
+  amendment.end = file_.size();
+  for (std::size_t i = 0; i < count(); ++i) {
+    const bool drop = i < dropped.size() && dropped[i];
+    if (i < fileLines_) {
+      if (drop) amendment.gone.push_back(FileLine(i).at);
+    } else if (!drop) {
+      amendment.appended += Text(i);
+      amendment.appended += '\n';
+    }
+  }
+  return amendment;
+}
+
+std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId,
+                                                std::string file) {
+  std::optional<SlotVersions> versions = SlotVersions::OfIndex(std::move(file));
   if (!versions) return std::nullopt;
   const std::optional<IndexedVersion> newest = versions->Version(versions->count() - 1);
   if (!newest || newest->name.slotId != slotId || folder.SizeOf(newest->name) != newest->size) {

@@ -32,19 +32,22 @@ struct LatestVersions {
 LatestVersions ReadLatestVersions(const HistoryFolder& folder);
 
 // A slot's versions as a save works on them, oldest first, in the order of
-// their numbers: the lines of its index, each read only as far as the save
-// needs it (the author of every one for retention, the whole line of the
-// newest and of those that go), so that a save costs the same however many
-// versions are kept.
+// their numbers: the lines of its index (gone ones left out) and the
+// versions added since it was read. A save reads each line only as far as it
+// needs it (the authors of the newest for retention, the whole line of the
+// newest and of those that go) and writes back only what changes, so that it
+// costs about the same however many versions are kept.
 class SlotVersions {
  public:
-  // The lines of an index file; nothing when it is empty or does not end in
-  // LF.
+  // The lines of an index file; nothing when it is empty, does not end in
+  // LF or ends in a gone line (no file a save leaves).
   static std::optional<SlotVersions> OfIndex(std::string file);
   // Versions read from history/.
   explicit SlotVersions(const std::vector<IndexedVersion>& versions);
 
   std::size_t count() const { return fileLines_ + added_.size(); }
+  // The lines of the index file marked gone.
+  std::size_t goneLines() const { return gone_; }
   // The author of entry i, as its line ends.
   std::string_view Author(std::size_t i) const;
   // Entry i whole; nothing when its line is no version line.
@@ -53,8 +56,12 @@ class SlotVersions {
   void Add(const IndexedVersion& version);
   // Entry i named something else (its number taken by another writer).
   void Rename(std::size_t i, const IndexedVersion& version);
-  // The index file of every entry but those dropped.
+  // The index file of every entry but those dropped, written whole.
   std::string IndexFile(const std::vector<bool>& dropped) const;
+  // What turns the index file as read into one that lists the same versions
+  // as IndexFile(dropped): the dropped lines marked gone, the added ones not
+  // dropped appended.
+  IndexAmendment Amendment(const std::vector<bool>& dropped) const;
 
  private:
   SlotVersions() = default;
@@ -64,21 +71,23 @@ class SlotVersions {
     std::size_t at = 0;
     std::size_t size = 0;
   };
-  // Line i of the file, found from whichever end is nearer; the lines passed
-  // on the way are remembered.
+  // Line i of the versions in the file, found from whichever end is nearer;
+  // the lines passed on the way are remembered.
   Span FileLine(std::size_t i) const;
 
-  std::string file_;  // the index as read
-  std::size_t fileLines_ = 0;
+  std::string file_;                 // the index as read
+  std::size_t fileLines_ = 0;        // its lines of versions not gone
+  std::size_t gone_ = 0;             // and how many are
   mutable std::vector<Span> front_;  // its first lines, as far as asked for
   mutable std::vector<Span> back_;   // its last lines, the last first
   std::vector<std::string> added_;   // the lines after them
 };
 
-// Under the board lock: the slot's versions from its index, when it can be
-// trusted: its newest version is there at its size, and its last line names
-// it. Nothing otherwise.
-std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId);
+// Under the board lock: the slot's versions from its index file, when it can
+// be trusted: its newest version is there at its size, and its last line
+// names it. Nothing otherwise.
+std::optional<SlotVersions> TrustedSlotVersions(const HistoryFolder& folder, char slotId,
+                                                std::string file);
 
 // The versions of the slot as history/ holds them, for a slot whose index is
 // not to be trusted; kinds and authors come from known where it names the
