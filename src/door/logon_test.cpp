@@ -50,8 +50,9 @@ TEST(LogonTest, EmptyFolderCreatesTheBoard) {
     const std::string bytes = ReadFileBytes("history/" + name);
     if (name.starts_with("index.")) {
       const std::string message = ReadFileBytes("wallnote.an" + name.substr(6));
-      EXPECT_EQ(bytes, name.substr(6) + " 1 19931105T211502Z " + std::to_string(message.size()) +
-                           " creation THE LAKESIDE BBS\n");
+      EXPECT_EQ(bytes, "# 000000000000001 000000000000000 000000000000001 000000000000000\n" +
+                           name.substr(6) + " 1 19931105T211502Z " +
+                           std::to_string(message.size()) + " creation THE LAKESIDE BBS\n");
       ++indexes;
       continue;
     }

@@ -294,9 +294,9 @@ std::optional<HistoryFolder::Index> HistoryFolder::OpenIndex(char slotId) const 
 
 void HistoryFolder::AmendIndex(const Index& index, const IndexAmendment& amendment) {
   const int fd = index.file.get();
-  for (const std::size_t at : amendment.gone) {
-    if (::pwrite(fd, &kGoneMark, 1, static_cast<off_t>(at)) != 1) Fail(errno);
-  }
+  // The new lines first: from then on the last line names another version
+  // than the header, so a save killed before the header is written leaves
+  // an index whose header the next save does not take.
   std::string_view rest = amendment.appended;
   off_t at = static_cast<off_t>(amendment.end);
   while (!rest.empty()) {
@@ -305,6 +305,15 @@ void HistoryFolder::AmendIndex(const Index& index, const IndexAmendment& amendme
     if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
     rest.remove_prefix(static_cast<std::size_t>(n));
     at += n;
+  }
+  for (const std::size_t gone : amendment.gone) {
+    if (::pwrite(fd, &kGoneMark, 1, static_cast<off_t>(gone)) != 1) Fail(errno);
+  }
+  // Last: a header that names the newest version counts every change before
+  // it.
+  if (::pwrite(fd, amendment.header.data(), amendment.header.size(), 0) !=
+      static_cast<ssize_t>(amendment.header.size())) {
+    Fail(errno);
   }
 }
 

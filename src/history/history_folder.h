@@ -108,9 +108,10 @@ class HistoryFolder {
   // regular file, larger than kMostVersionBytes or cannot be read. Never
   // fails.
   std::optional<Index> OpenIndex(char slotId) const;
-  // Marks lines gone and appends lines, in place (see IndexAmendment); the
-  // appended lines go in one write, so a reader without the lock sees them
-  // whole or, at worst, a last line without its LF.
+  // Appends lines, marks lines gone and writes the header, in that order,
+  // in place (see IndexAmendment); the appended lines go in one write, so a
+  // reader without the lock sees them whole or, at worst, a last line
+  // without its LF.
   void AmendIndex(const Index& index, const IndexAmendment& amendment);
   // Replaces a slot's index file whole (a temporary file in the board folder
   // renamed over it; the folder is synced by Sync).

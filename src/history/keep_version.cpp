@@ -120,8 +120,12 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
   const std::size_t existing = versions.count();
   for (const NewVersion& n : added) versions.Add(n.line);
   std::vector<bool> dropped(versions.count(), false);
-  const auto authorOf = [&](std::size_t i) { return versions.Author(i); };
-  for (std::size_t i : VersionsToDrop(versions.count(), authorOf, versionsKept)) {
+  const std::int64_t spared = versions.Spared({});
+  const auto isSpared = [&](std::size_t i) {
+    const std::optional<IndexedVersion> v = versions.Version(i);
+    return spared != 0 && v && v->name.number == spared;
+  };
+  for (std::size_t i : VersionsToDrop(versions.count(), isSpared, versionsKept)) {
     dropped[i] = true;
     if (i >= existing) continue;
     const std::optional<IndexedVersion> old = versions.Version(i);
@@ -131,10 +135,12 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
   // The index names the new versions before they are placed: a writer
   // killed in between leaves an index whose newest version is missing,
   // which the next save does not trust. Mostly it is changed in place; one
-  // rebuilt, or one with many gone lines, is written whole.
+  // rebuilt, one without its header or one with many gone lines is written
+  // whole.
   std::optional<IndexAmendment> amendment;
-  if (!rebuilt && index->writable) amendment = versions.Amendment(dropped);
-  if (amendment && versions.goneLines() + amendment->gone.size() <= kMostGoneLines) {
+  if (!rebuilt && index->writable && versions.counted()) amendment = versions.Amendment(dropped);
+  if (amendment && !amendment->appended.empty() &&
+      versions.goneLines() + amendment->gone.size() <= kMostGoneLines) {
     folder.AmendIndex(*index, *amendment);
   } else {
     folder.WriteIndex(slotId, versions.IndexFile(dropped));

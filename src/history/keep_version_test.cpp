@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "history/history_folder.h"
+#include "history/slot_index.h"
 #include "platform/clock.h"
 #include "testing/fakes.h"
 
@@ -34,6 +35,12 @@ bool Save(FixedClock& clock, int kept, char slot, const std::string& bytes,
                      tooLargeLogged != nullptr ? *tooLargeLogged : logged);
 }
 
+// The first line of an index as a save leaves it.
+std::string Header(std::int64_t versions, std::int64_t gone, std::int64_t newest,
+                   std::int64_t spared) {
+  return FormatIndexHeader({versions, gone, newest, spared});
+}
+
 std::vector<std::string> Names() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(kHistoryFolder)) {
@@ -55,7 +62,7 @@ TEST(KeepVersionTest, KeepsEachWriteByteForByteNamedBySlotNumberAndTime) {
                                       "wallnote.an5.000002.20261222T120007Z",
                                       "wallnote.anZ.000001.20261222T120007Z"}));
   const std::string size = std::to_string(Message("BOB", "two").size());
-  EXPECT_EQ(ReadFileBytes("history/index.5"), "5 1 20261222T120000Z " + size +
+  EXPECT_EQ(ReadFileBytes("history/index.5"), Header(2, 0, 2, 1) + "5 1 20261222T120000Z " + size +
                                                   " edit ANN\n"
                                                   "5 2 20261222T120007Z " +
                                                   size + " edit BOB\n");
@@ -83,9 +90,9 @@ TEST(KeepVersionTest, AMessageFromBeforeTheHistoryIsKeptFirstDatedByItsFile) {
   EXPECT_EQ(ReadFileBytes("history/wallnote.an7.000001.19990102T030405Z"), old);
   auto size = [](const std::string& body) { return std::to_string(Message("ANN", body).size()); };
   EXPECT_EQ(ReadFileBytes("history/index.7"),
-            "7 1 19990102T030405Z " + std::to_string(old.size()) + " unknown OLD TIMER\n" +
-                "7 2 20261222T120000Z " + size("new") + " edit ANN\n" + "7 3 20261222T120000Z " +
-                size("newer") + " edit ANN\n");
+            Header(3, 0, 3, 1) + "7 1 19990102T030405Z " + std::to_string(old.size()) +
+                " unknown OLD TIMER\n" + "7 2 20261222T120000Z " + size("new") + " edit ANN\n" +
+                "7 3 20261222T120000Z " + size("newer") + " edit ANN\n");
 }
 
 TEST(KeepVersionTest, RetentionDropsTheOldestAndNumbersAreNeverReused) {
@@ -113,8 +120,8 @@ TEST(KeepVersionTest, ASaveMarksTheLinesOfTheVersionsThatGoAndWritesTheIndexWhol
   ASSERT_TRUE(Save(clock, 2, '3', Message("ANN", "x")));
   ASSERT_TRUE(Save(clock, 2, '3', Message("BOB", "x")));
   ASSERT_TRUE(Save(clock, 2, '3', Message("CAL", "x")));
-  EXPECT_EQ(ReadFileBytes("history/index.3"),
-            "-" + line(1, "ANN") + "3" + line(2, "BOB") + "3" + line(3, "CAL"));
+  EXPECT_EQ(ReadFileBytes("history/index.3"), Header(2, 1, 3, 2) + "-" + line(1, "ANN") + "3" +
+                                                  line(2, "BOB") + "3" + line(3, "CAL"));
   // With one version kept, every save after the first makes a line gone:
   // 64 gone lines stay, and the save that would make the 65th writes the
   // index whole.
@@ -123,9 +130,9 @@ TEST(KeepVersionTest, ASaveMarksTheLinesOfTheVersionsThatGoAndWritesTheIndexWhol
     ASSERT_TRUE(Save(clock, 1, '9', Message("ANN", "x")));
     if (n < 65) index += "-" + line(n, "ANN");
   }
-  EXPECT_EQ(ReadFileBytes("history/index.9"), index + "9" + line(65, "ANN"));
+  EXPECT_EQ(ReadFileBytes("history/index.9"), Header(1, 64, 65, 0) + index + "9" + line(65, "ANN"));
   ASSERT_TRUE(Save(clock, 1, '9', Message("ANN", "x")));
-  EXPECT_EQ(ReadFileBytes("history/index.9"), "9" + line(66, "ANN"));
+  EXPECT_EQ(ReadFileBytes("history/index.9"), Header(1, 0, 66, 0) + "9" + line(66, "ANN"));
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"index.3", "index.9", "wallnote.an3.000002.20261222T120000Z",
                                       "wallnote.an3.000003.20261222T120000Z",
@@ -209,24 +216,25 @@ TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
   const Case cases[] = {
       {"a board from before the index: what it cannot know is unknown",
        [] { ::unlink("history/index.4"); },
-       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
-           " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " +
+           b + " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"a writer killed after the index, before its version's rename",
        [] {
          WriteFileBytes("history/index.4",
                         ReadFileBytes("history/index.4") + "4 3 20261222T120000Z 10 edit GONE\n");
        },
-       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
            " edit BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"the newest version cut short: the message is kept again before the save",
        [&] { WriteFileBytes(second, ReadFileBytes(second).substr(0, 9)); },
-       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z 9 unknown\n" +
-           "4 3 20261222T120000Z " + b + " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
+       Header(4, 0, 4, 2) + "4 1 20261222T120000Z " + a +
+           " edit ANN\n4 2 20261222T120000Z 9 unknown\n" + "4 3 20261222T120000Z " + b +
+           " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
       {"a writer killed part way through the lines it adds",
        [] {
          WriteFileBytes("history/index.4", ReadFileBytes("history/index.4") + "4 3 20261222T12");
        },
-       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
            " edit BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"the newest version's line marked gone",
        [] {
@@ -234,23 +242,31 @@ TEST(KeepVersionTest, AnIndexThatCannotBeTrustedIsRebuiltFromTheVersionFiles) {
          WriteFileBytes("history/index.4", index.substr(0, index.find("\n4 2") + 1) + "-" +
                                                index.substr(index.find("\n4 2") + 2));
        },
-       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
            " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+      {"a header that is none: the lines are counted and the index written whole",
+       [] {
+         const std::string index = ReadFileBytes("history/index.4");
+         WriteFileBytes("history/index.4", "# 2 0 2 1" + index.substr(kIndexHeaderSize - 1));
+       },
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z " + b +
+           " edit BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"an index that is no index", [] { WriteFileBytes("history/index.4", "junk\n"); },
-       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
-           " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
+       Header(3, 0, 3, 1) + "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " +
+           b + " unknown BOB\n4 3 20261222T120000Z " + b + " edit BOB\n"},
       {"the newest version grown past 1 MiB by hand: never read, it has no author",
        [&] { ASSERT_EQ(::truncate(second.c_str(), std::int64_t{4} << 30), 0); },
-       "4 1 20261222T120000Z " + a + " edit ANN\n4 2 20261222T120000Z 4294967296 unknown\n" +
-           "4 3 20261222T120000Z " + b + " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
+       Header(4, 0, 4, 2) + "4 1 20261222T120000Z " + a +
+           " edit ANN\n4 2 20261222T120000Z 4294967296 unknown\n" + "4 3 20261222T120000Z " + b +
+           " unknown BOB\n4 4 20261222T120000Z " + b + " edit BOB\n"},
       {"a FIFO and a link at the next names, and no index: no versions, and not replaced",
        [] {
          ::unlink("history/index.4");
          ASSERT_EQ(::mkfifo("history/wallnote.an4.000003.20261222T120000Z", 0600), 0);
          ASSERT_EQ(::symlink("../wallnote.asn", "history/wallnote.an4.000004.20261222T120000Z"), 0);
        },
-       "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " + b +
-           " unknown BOB\n4 5 20261222T120000Z " + b + " edit BOB\n"},
+       Header(3, 0, 5, 1) + "4 1 20261222T120000Z " + a + " unknown ANN\n4 2 20261222T120000Z " +
+           b + " unknown BOB\n4 5 20261222T120000Z " + b + " edit BOB\n"},
   };
   for (const Case& c : cases) {
     ScopedTempDir dir;
@@ -298,10 +314,10 @@ TEST(KeepVersionTest, VersionsMadeBehindTheIndexAreSeenWhenTheMessageIsNotTheNew
     return std::to_string(Message(who, body).size());
   };
   EXPECT_EQ(ReadFileBytes("history/index.8"),
-            "8 1 20261222T120000Z " + size("ANN", "one") + " edit ANN\n" + "8 2 20261222T120000Z " +
-                size("OLD", "two") + " unknown OLD\n" + "8 3 20261222T120000Z " +
-                size("OLD", "three") + " unknown OLD\n" + "8 4 20261222T120000Z " +
-                size("ANN", "four") + " edit ANN\n");
+            Header(4, 0, 4, 3) + "8 1 20261222T120000Z " + size("ANN", "one") + " edit ANN\n" +
+                "8 2 20261222T120000Z " + size("OLD", "two") + " unknown OLD\n" +
+                "8 3 20261222T120000Z " + size("OLD", "three") + " unknown OLD\n" +
+                "8 4 20261222T120000Z " + size("ANN", "four") + " edit ANN\n");
 }
 
 TEST(KeepVersionTest, ATrustedIndexIsAllASaveReadsOfTheSlotsHistory) {
@@ -360,7 +376,9 @@ TEST(KeepVersionTest, APreparedMessageIsPutInPlaceByItsCommitOnlyAndLeavesNothin
     const std::string line1 = "9 1 20261222T120000Z " + size + " edit ANN\n";
     const std::string line2 =
         "9 2 20261222T120000Z " + std::to_string(Message("BOB", "after").size()) + " edit BOB\n";
-    EXPECT_EQ(ReadFileBytes("history/index.9"), commit ? line1 + line2 : line1) << commit;
+    EXPECT_EQ(ReadFileBytes("history/index.9"),
+              commit ? Header(2, 0, 2, 1) + line1 + line2 : Header(1, 0, 1, 0) + line1)
+        << commit;
     EXPECT_EQ(Names().size(), commit ? 3u : 2u) << commit;
   }
 }

@@ -18,9 +18,16 @@ namespace wallnote {
 std::vector<std::size_t> VersionsToDrop(const std::vector<std::string>& authors, int versionsKept);
 
 // The same for count versions whose authors authorOf gives, asked only for
-// the newest few: a save need not look at every version's author.
+// the newest few while they differ.
 std::vector<std::size_t> VersionsToDrop(
     std::size_t count, const std::function<std::string_view(std::size_t)>& authorOf,
     int versionsKept);
+
+// The same for count versions of which isSpared tells the newest by another
+// author than the latest's (the one retention spares), asked only for the
+// oldest few: a save that knows that version need not look at the authors.
+std::vector<std::size_t> VersionsToDrop(std::size_t count,
+                                        const std::function<bool(std::size_t)>& isSpared,
+                                        int versionsKept);
 
 }  // namespace wallnote

@@ -4,6 +4,8 @@ namespace wallnote {
 namespace {
 
 constexpr std::string_view kIndexPrefix = "index.";
+// The digits of each number of the header.
+constexpr std::size_t kDigits = 15;
 
 // The next space-ended field of line, taken off its front; nothing when the
 // line has no space left.
@@ -84,6 +86,32 @@ std::string FormatSlotIndex(const std::vector<IndexedVersion>& versions) {
   return file;
 }
 
+std::string FormatIndexHeader(const IndexHeader& header) {
+  std::string line = "#";
+  for (const std::int64_t n : {header.versions, header.gone, header.newest, header.spared}) {
+    const std::string digits = std::to_string(n);
+    line += ' ';
+    line.append(kDigits - digits.size(), '0');
+    line += digits;
+  }
+  line += '\n';
+  return line;
+}
+
+std::optional<IndexHeader> ParseIndexHeader(std::string_view line) {
+  if (line.size() + 1 != kIndexHeaderSize || line[0] != '#') return std::nullopt;
+  std::int64_t numbers[4] = {};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string_view field = line.substr(1 + i * (kDigits + 1), kDigits + 1);
+    const std::optional<std::int64_t> n = field[0] == ' ' ? Count(field.substr(1)) : std::nullopt;
+    if (!n) return std::nullopt;
+    numbers[i] = *n;
+  }
+  return IndexHeader{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+bool IsHeaderLine(std::string_view line) { return !line.empty() && line[0] == '#'; }
+
 bool IsGoneLine(std::string_view line) {
   return line.size() >= 2 && line[0] == kGoneMark && line[1] == ' ';
 }
@@ -95,7 +123,7 @@ std::optional<std::vector<IndexedVersion>> ParseSlotIndex(std::string_view file,
     if (lf == std::string_view::npos) break;
     const std::string_view line = file.substr(0, lf);
     file.remove_prefix(lf + 1);
-    if (IsGoneLine(line)) continue;
+    if (IsGoneLine(line) || IsHeaderLine(line)) continue;
     std::optional<IndexedVersion> v = ParseIndexLine(line);
     if (!v || v->name.slotId != slotId) return std::nullopt;
     versions.push_back(std::move(*v));

@@ -68,6 +68,31 @@ TEST(SlotIndexTest, AFileIsOneLineAVersionEndedByLfAndAnythingElseIsNoIndex) {
   EXPECT_EQ(SlotIndexFileName('7'), "index.7");
 }
 
+TEST(SlotIndexTest, TheHeaderIsFourNumbersOfFifteenDigitsAndAnythingElseIsNoHeader) {
+  const std::string line = "# 000000000000500 000000000000003 000000000000612 000000000000611\n";
+  EXPECT_EQ(FormatIndexHeader({500, 3, 612, 611}), line);
+  EXPECT_EQ(line.size(), kIndexHeaderSize);
+  const std::optional<IndexHeader> header = ParseIndexHeader(line.substr(0, line.size() - 1));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->versions, 500);
+  EXPECT_EQ(header->gone, 3);
+  EXPECT_EQ(header->newest, 612);
+  EXPECT_EQ(header->spared, 611);
+  EXPECT_EQ(FormatIndexHeader({0, 0, 999'999'999'999'999, 1}),
+            "# 000000000000000 000000000000000 999999999999999 000000000000001\n");
+  for (const char* other : {"# 500 3 612 611", "#", "",
+                            "# 000000000000500 000000000000003 000000000000612 00000000000061x",
+                            "# 000000000000500 000000000000003 000000000000612  00000000000061",
+                            "  000000000000500 000000000000003 000000000000612 000000000000611",
+                            "# 000000000000500 000000000000003 000000000000612 0000000000006111"}) {
+    EXPECT_FALSE(ParseIndexHeader(other)) << other;
+  }
+  const auto parsed = ParseSlotIndex(line + "7 2 20261222T095302Z 20 edit ANN\n", '7');
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(parsed->size(), 1u);
+  EXPECT_EQ((*parsed)[0].author, "ANN");
+}
+
 TEST(SlotIndexTest, GoneLinesAndALastLineWithoutItsLfAreLeftOut) {
   const std::string first = "7 1 19700101T000000Z 10 creation BBS\n";
   const std::string second = "7 2 20261222T095302Z 20 edit ANN\n";

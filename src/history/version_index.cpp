@@ -59,12 +59,29 @@ std::optional<SlotVersions> SlotVersions::OfIndex(std::string file) {
   if (file.empty() || file.back() != '\n') return std::nullopt;
   // The newest line is never gone in a file a save leaves.
   const std::size_t lastLf = file.rfind('\n', file.size() - 2);
-  if (IsGoneLine(std::string_view(file).substr(lastLf == std::string::npos ? 0 : lastLf + 1))) {
-    return std::nullopt;
-  }
+  const std::string_view last =
+      std::string_view(file).substr(lastLf == std::string::npos ? 0 : lastLf + 1);
+  if (IsGoneLine(last) || IsHeaderLine(last)) return std::nullopt;
   SlotVersions versions;
-  versions.gone_ = GoneLines(file);
-  versions.fileLines_ = Occurrences(file, '\n') - versions.gone_;
+  const std::string_view text = file;
+  if (IsHeaderLine(text)) {
+    versions.start_ = text.find('\n') + 1;
+    const std::optional<IndexHeader> header = ParseIndexHeader(text.substr(0, versions.start_ - 1));
+    const std::optional<IndexedVersion> newest = ParseIndexLine(last.substr(0, last.size() - 1));
+    // A header is the file's own while the newest version is the one it
+    // names: a save writes it after the lines it adds and marks.
+    if (header && newest && header->newest == newest->name.number && header->versions > 0) {
+      versions.header_ = header;
+    }
+  }
+  if (versions.header_) {
+    versions.fileLines_ = static_cast<std::size_t>(versions.header_->versions);
+    versions.gone_ = static_cast<std::size_t>(versions.header_->gone);
+  } else {
+    const std::string_view lines = text.substr(versions.start_);
+    versions.gone_ = GoneLines(lines);
+    versions.fileLines_ = Occurrences(lines, '\n') - versions.gone_;
+  }
   versions.file_ = std::move(file);
   return versions;
 }
@@ -78,13 +95,19 @@ SlotVersions::Span SlotVersions::FileLine(std::size_t i) const {
   const std::size_t fromEnd = fileLines_ - 1 - i;
   if (i < front_.size()) return front_[i];
   if (fromEnd < back_.size()) return back_[fromEnd];
-  // Gone lines are passed over on the way.
+  const auto isVersionLine = [&](Span line) {
+    const std::string_view t = text.substr(line.at, line.size);
+    return !IsGoneLine(t) && !IsHeaderLine(t);
+  };
+  // Gone lines are passed over on the way. A header that miscounts the file
+  // runs off its end: what is found there is no version.
   if (i < fileLines_ / 2) {
     while (front_.size() <= i) {
-      std::size_t at = front_.empty() ? 0 : front_.back().at + front_.back().size + 1;
+      std::size_t at = front_.empty() ? start_ : front_.back().at + front_.back().size + 1;
       for (;;) {
+        if (at >= text.size()) return Span{text.size(), 0};
         const Span line{at, text.find('\n', at) - at};
-        if (!IsGoneLine(text.substr(line.at, line.size))) {
+        if (isVersionLine(line)) {
           front_.push_back(line);
           break;
         }
@@ -97,10 +120,11 @@ SlotVersions::Span SlotVersions::FileLine(std::size_t i) const {
     // Each line ends one before the start of the line after it.
     std::size_t end = back_.empty() ? text.size() - 1 : back_.back().at - 1;
     for (;;) {
+      if (end == std::string_view::npos || end < start_) return Span{text.size(), 0};
       const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
       const std::size_t at = lf == std::string_view::npos ? 0 : lf + 1;
       const Span line{at, end - at};
-      if (!IsGoneLine(text.substr(line.at, line.size))) {
+      if (isVersionLine(line)) {
         back_.push_back(line);
         break;
       }
@@ -139,8 +163,43 @@ void SlotVersions::Rename(std::size_t i, const IndexedVersion& version) {
   if (i >= fileLines_) added_[i - fileLines_] = FormatIndexLine(version);
 }
 
+std::int64_t SlotVersions::Spared(const std::vector<bool>& dropped) const {
+  if (count() == 0) return 0;
+  const auto isDropped = [&](std::size_t i) { return i < dropped.size() && dropped[i]; };
+  const auto number = [&](std::size_t i) {
+    const std::optional<IndexedVersion> v = Version(i);
+    return v ? v->name.number : 0;
+  };
+  const std::size_t last = count() - 1;
+  const std::string_view author = Author(last);
+  for (std::size_t i = last; i-- > 0;) {
+    const bool other = Author(i) != author;
+    if (other && !isDropped(i)) return number(i);
+    if (other || i + 1 != fileLines_ || !header_) continue;
+    // The file's newest is by the same author: what the header names is
+    // the newest by another, unless it is dropped now.
+    bool headerSparedDropped = false;
+    for (std::size_t d = 0; d < fileLines_ && d < dropped.size(); ++d) {
+      if (dropped[d] && number(d) == header_->spared) headerSparedDropped = true;
+    }
+    if (!headerSparedDropped) return header_->spared;
+  }
+  return 0;
+}
+
+IndexHeader SlotVersions::HeaderAfter(const std::vector<bool>& dropped, std::size_t gone) const {
+  IndexHeader header;
+  header.versions = static_cast<std::int64_t>(
+      count() - static_cast<std::size_t>(std::count(dropped.begin(), dropped.end(), true)));
+  header.gone = static_cast<std::int64_t>(gone);
+  const std::optional<IndexedVersion> newest = Version(count() - 1);
+  header.newest = newest ? newest->name.number : 0;
+  header.spared = Spared(dropped);
+  return header;
+}
+
 std::string SlotVersions::IndexFile(const std::vector<bool>& dropped) const {
-  std::string file;
+  std::string file = FormatIndexHeader(HeaderAfter(dropped, 0));
   file.reserve(file_.size() + 256);
   for (std::size_t i = 0; i < count(); ++i) {
     if (i < dropped.size() && dropped[i]) continue;
@@ -162,6 +221,7 @@ IndexAmendment SlotVersions::Amendment(const std::vector<bool>& dropped) const {
       amendment.appended += '\n';
     }
   }
+  amendment.header = FormatIndexHeader(HeaderAfter(dropped, gone_ + amendment.gone.size()));
   return amendment;
 }
 

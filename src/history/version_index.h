@@ -48,6 +48,8 @@ class SlotVersions {
   std::size_t count() const { return fileLines_ + added_.size(); }
   // The lines of the index file marked gone.
   std::size_t goneLines() const { return gone_; }
+  // True when the file's header was its own: it can be changed in place.
+  bool counted() const { return header_.has_value(); }
   // The author of entry i, as its line ends.
   std::string_view Author(std::size_t i) const;
   // Entry i whole; nothing when its line is no version line.
@@ -56,11 +58,15 @@ class SlotVersions {
   void Add(const IndexedVersion& version);
   // Entry i named something else (its number taken by another writer).
   void Rename(std::size_t i, const IndexedVersion& version);
+  // The number of the newest entry not dropped by another author than the
+  // last entry's (the one retention spares); 0 when there is none. With the
+  // file's header, only the entries added and the file's newest are read.
+  std::int64_t Spared(const std::vector<bool>& dropped) const;
   // The index file of every entry but those dropped, written whole.
   std::string IndexFile(const std::vector<bool>& dropped) const;
-  // What turns the index file as read into one that lists the same versions
-  // as IndexFile(dropped): the dropped lines marked gone, the added ones not
-  // dropped appended.
+  // What turns the index file as read, counted, into one that lists the
+  // same versions as IndexFile(dropped): the dropped lines marked gone, the
+  // added ones not dropped appended, and the header.
   IndexAmendment Amendment(const std::vector<bool>& dropped) const;
 
  private:
@@ -75,12 +81,17 @@ class SlotVersions {
   // the lines passed on the way are remembered.
   Span FileLine(std::size_t i) const;
 
-  std::string file_;                 // the index as read
-  std::size_t fileLines_ = 0;        // its lines of versions not gone
-  std::size_t gone_ = 0;             // and how many are
-  mutable std::vector<Span> front_;  // its first lines, as far as asked for
-  mutable std::vector<Span> back_;   // its last lines, the last first
-  std::vector<std::string> added_;   // the lines after them
+  // The header the entries not dropped call for.
+  IndexHeader HeaderAfter(const std::vector<bool>& dropped, std::size_t gone) const;
+
+  std::string file_;                   // the index as read
+  std::optional<IndexHeader> header_;  // its header, when it counts the file
+  std::size_t start_ = 0;              // where its first line after that begins
+  std::size_t fileLines_ = 0;          // its lines of versions not gone
+  std::size_t gone_ = 0;               // and how many are
+  mutable std::vector<Span> front_;    // its first lines, as far as asked for
+  mutable std::vector<Span> back_;     // its last lines, the last first
+  std::vector<std::string> added_;     // the lines after them
 };
 
 // Under the board lock: the slot's versions from its index file, when it can

@@ -51,7 +51,7 @@ TEST(SlotVersionsTest, EachLineIsReadFromEitherEndAndTheFileIsWrittenWithoutTheD
       EXPECT_EQ(v->name.number, static_cast<std::int64_t>(i + 1)) << c.what;
       EXPECT_EQ(v->size, static_cast<std::int64_t>(10 * (i + 1))) << c.what;
     }
-    EXPECT_EQ(versions->IndexFile(c.dropped), c.file) << c.what;
+    EXPECT_EQ(versions->IndexFile(c.dropped).substr(kIndexHeaderSize), c.file) << c.what;
   }
   EXPECT_FALSE(SlotVersions::OfIndex("")) << "no versions: nothing to trust";
   EXPECT_FALSE(SlotVersions::OfIndex(kIndex.substr(0, kIndex.size() - 1))) << "cut short";
@@ -117,6 +117,41 @@ TEST(SlotVersionsTest, GoneLinesAreNoEntriesAndAnAmendmentListsWhatTheWholeFileW
     const std::string whole = versions->IndexFile(c.dropped);
     EXPECT_EQ(whole.find("- "), std::string::npos) << whole;
     EXPECT_EQ(Numbers(Amended(file, amendment)), Numbers(whole)) << whole;
+  }
+}
+
+TEST(SlotVersionsTest, AHeaderThatNamesTheNewestVersionIsTakenForTheCountsAndTheSparedVersion) {
+  const std::string lines =
+      "- 1 20261222T120000Z 10 edit A\n"
+      "3 2 20261222T120001Z 20 edit A\n"
+      "3 3 20261222T120002Z 30 edit A\n";
+  struct Case {
+    const char* what;
+    std::string header;
+    bool counted;
+    std::int64_t spared;  // with a fourth version by A added
+  };
+  const Case cases[] = {
+      // The header's word stands for what it counts: version 2 is by A, but
+      // the header says it is the one by another author.
+      {"its own header", FormatIndexHeader({2, 1, 3, 2}), true, 2},
+      {"a header of an older file", FormatIndexHeader({1, 0, 2, 0}), false, 0},
+      {"no header", "", false, 0},
+      {"a header cut short", "# 000000000000002\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<SlotVersions> versions = SlotVersions::OfIndex(c.header + lines);
+    ASSERT_TRUE(versions) << c.what;
+    EXPECT_EQ(versions->counted(), c.counted) << c.what;
+    EXPECT_EQ(versions->count(), 2u) << c.what;
+    EXPECT_EQ(versions->goneLines(), 1u) << c.what;
+    versions->Add({{'3', 4, 1797940805}, 60, VersionKind::kEdit, "A"});
+    EXPECT_EQ(versions->Spared({}), c.spared) << c.what;
+    ASSERT_EQ(versions->Version(0)->name.number, 2) << c.what;
+    // Its file is counted whole again.
+    EXPECT_EQ(versions->IndexFile({}).substr(0, kIndexHeaderSize),
+              FormatIndexHeader({3, 0, 4, c.spared}))
+        << c.what;
   }
 }
 
