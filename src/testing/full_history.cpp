@@ -33,8 +33,10 @@ void WriteFullHistory(int versions, bool withIndex) {
       index.push_back({name, static_cast<std::int64_t>(bytes.size()), VersionKind::kEdit, author});
     }
     if (withIndex) {
+      // Two authors in turn: the newest's predecessor is the one spared.
+      const std::int64_t spared = versions > 1 ? versions - 1 : 0;
       WriteFileBytes(std::string(kHistoryFolder) + "/" + SlotIndexFileName(id),
-                     FormatSlotIndex(index));
+                     FormatIndexHeader({versions, 0, versions, spared}) + FormatSlotIndex(index));
     }
     WriteFileBytes(MessageFileName(id), bytes);
   }
