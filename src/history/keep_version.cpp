@@ -146,10 +146,16 @@ std::optional<VersionName> KeepInFolder(HistoryFolder& folder, std::int64_t now,
     folder.WriteIndex(slotId, versions.IndexFile(dropped));
   }
   bool renamed = false;
+  std::int64_t lastPlaced = 0;
   for (std::size_t i = 0; i < added.size(); ++i) {
     if (dropped[existing + i]) continue;
     NewVersion& n = added[i];
-    const VersionName placed = folder.Place(n.file, n.line.name);
+    VersionName wanted = n.line.name;
+    // A version moved up past a taken name takes the ones after it up too:
+    // numbers stay in the order the versions were kept.
+    wanted.number = std::max(wanted.number, lastPlaced + 1);
+    const VersionName placed = folder.Place(n.file, wanted);
+    lastPlaced = placed.number;
     if (placed.number == n.line.name.number) continue;
     // A file of another writer had the name: the version took the next.
     n.line.name = placed;

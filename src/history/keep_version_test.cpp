@@ -320,6 +320,33 @@ TEST(KeepVersionTest, VersionsMadeBehindTheIndexAreSeenWhenTheMessageIsNotTheNew
                 "8 4 20261222T120000Z " + size("ANN", "four") + " edit ANN\n");
 }
 
+// A message changed by hand is kept before the save's own version; when a
+// file of another writer holds the name it would take, it moves up, and the
+// save's version goes above it, so numbers keep the order of keeping.
+TEST(KeepVersionTest, AVersionMovedPastATakenNameTakesTheNextOnesUpToo) {
+  ScopedTempDir dir;
+  FixedClock clock(kNoon);
+  ASSERT_TRUE(Save(clock, 50, '4', Message("ANN", "one")));
+  const std::string byHand = Message("SYSOP", "by hand");
+  WriteFileBytes("wallnote.an4", byHand);
+  const DateTime handTime{2026, 12, 22, 12, 0, 3};
+  const timeval stamp[2] = {{UnixTimeOfUtc(handTime), 0}, {UnixTimeOfUtc(handTime), 0}};
+  ASSERT_EQ(::utimes("wallnote.an4", stamp), 0);
+  const std::string taken = FormatVersionName({'4', 2, UnixTimeOfUtc(handTime)});
+  ASSERT_EQ(::mkfifo(("history/" + taken).c_str(), 0600), 0);
+  clock.Set(DateTime{2026, 12, 22, 12, 0, 7});
+  ASSERT_TRUE(Save(clock, 50, '4', Message("BOB", "two")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"index.4", "wallnote.an4.000001.20261222T120000Z",
+                                               taken, "wallnote.an4.000003.20261222T120003Z",
+                                               "wallnote.an4.000004.20261222T120007Z"}));
+  EXPECT_EQ(ReadFileBytes("history/wallnote.an4.000003.20261222T120003Z"), byHand);
+  const auto size = [](const std::string& bytes) { return std::to_string(bytes.size()); };
+  EXPECT_EQ(ReadFileBytes("history/index.4"),
+            Header(3, 0, 4, 3) + "4 1 20261222T120000Z " + size(Message("ANN", "one")) +
+                " edit ANN\n" + "4 3 20261222T120003Z " + size(byHand) + " unknown SYSOP\n" +
+                "4 4 20261222T120007Z " + size(Message("BOB", "two")) + " edit BOB\n");
+}
+
 TEST(KeepVersionTest, ATrustedIndexIsAllASaveReadsOfTheSlotsHistory) {
   ScopedTempDir dir;
   FixedClock clock(kNoon);
