@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "exec_program.h"
 #include "testing/test_terminals.h"
 
 namespace wallnote {
@@ -131,7 +132,6 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
          {"WALLNOTE_CONSOLE", "WALLNOTE_TELNET", "WALLNOTE_CHARSET", "WALLNOTE_GRAPHICS"}) {
       unsetenv(name);
     }
-    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
     if (runAs != nullptr &&
         (setgroups(1, &runAs->gid) != 0 || setresgid(runAs->gid, runAs->gid, runAs->gid) != 0 ||
          setresuid(runAs->uid, runAs->uid, runAs->uid) != 0)) {
@@ -145,11 +145,7 @@ DoorProcess::DoorProcess(CallerLine line, std::vector<std::string> args,
       command.push_back(program);
     }
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    ExecProgram(command.front(), {command.begin() + 1, command.end()}, env);
   }
   close(consoleFd);
   if (socketEnd >= 0) close(socketEnd);

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "exec_program.h"
+
 namespace wallnote {
 namespace {
 
@@ -49,15 +51,7 @@ pid_t StartDoor(int socket, int errorFd, const std::vector<std::string>& args,
       ::dup2(::open("/dev/null", O_WRONLY), 2);
     }
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
-    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    std::string binary = WALLNOTE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
+    ExecProgram(WALLNOTE_BINARY, args, env);
   }
   return pid;
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "exec_program.h"
+
 namespace wallnote {
 
 ShellRun RunWallnote(const std::vector<std::string>& arguments,
@@ -30,15 +32,7 @@ ShellRun RunCommand(const std::string& program, const std::vector<std::string>& 
     dup2(devNull, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    std::string binary = program;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(program, arguments, env);
   }
   close(out[1]);
   close(err[1]);
