@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "board_visits.h"
+#include "process_memory.h"
 #include "rlogin_call.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
@@ -34,21 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCallers = 200;
 constexpr std::string_view kTitleEnd = "Press any key to continue...";
-
-// The proportional set size of a process in KiB: its own pages in full and
-// each shared page divided among the processes that share it.
-long PssKib(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string key;
-  long value = 0;
-  while (rollup >> key) {
-    if (key == "Pss:") {
-      rollup >> value;
-      return value;
-    }
-  }
-  return 0;
-}
 
 // The processes whose parent is parent: the doors socat started.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -129,7 +115,7 @@ int Run() {
   const int reached = atMenu.load();
   long pssKib = 0;
   const std::vector<pid_t> doors = ChildrenOf(socat);
-  for (const pid_t door : doors) pssKib += PssKib(door);
+  for (const pid_t door : doors) pssKib += std::max(0L, ProcessKib(door, "smaps_rollup", "Pss:"));
   measured = true;
   const Clock::time_point savesStart = Clock::now();
   for (std::thread& caller : callers) caller.join();

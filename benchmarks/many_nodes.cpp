@@ -30,6 +30,7 @@
 #include "board_visits.h"
 #include "ownership/assignment_table.h"
 #include "platform/files.h"
+#include "process_memory.h"
 #include "testing/caller_texts.h"
 #include "testing/fakes.h"
 #include "testing/full_history.h"
@@ -55,19 +56,6 @@ Figures Summarize(std::vector<double> values) {
   figures.median = values[values.size() / 2];
   figures.worst = values.back();
   return figures;
-}
-
-long ResidentKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-  }
-  return -1;
 }
 
 // The lock waits of one door: from opening wallnote.lck to holding it, for
@@ -132,11 +120,8 @@ int Run(int versions) {
   idle[1]->Send("y");
   idle[1]->ReadUntil("View Filters? " + A(13));
   StartAssignment(*idle[2], 'X', "idle at the assignment save");
-  idle[3]->Send("l");
-  idle[3]->ReadUntil("Press any key to continue...");
-  idle[3]->Send("x");
-  idle[3]->ReadUntil("Reset log? " + A(11) + "[No] " + A(13));
-  const long idleKib = ResidentKib(idle[0]->pid());
+  StartLogReset(*idle[3]);
+  const long idleKib = ProcessKib(idle[0]->pid(), "status", "VmRSS:");
 
   std::vector<std::unique_ptr<DoorProcess>> savers;
   std::vector<std::string> traces;
