@@ -83,12 +83,17 @@ std::string OneLineName(std::string_view name) {
   return JoinedName(name.substr(0, blank), name.substr(blank + 1));
 }
 
+std::string OnOneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c != '\r' && c != '\n') line += c;
+  }
+  return line;
+}
+
 std::optional<std::string> BbsNameSetting(const std::optional<std::string>& setting) {
   if (!setting) return std::nullopt;
-  std::string name;
-  for (const char c : *setting) {
-    if (c != '\r' && c != '\n') name += c;
-  }
+  std::string name = OnOneLine(*setting);
   if (name.empty()) return std::nullopt;
   return name;
 }

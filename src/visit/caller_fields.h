@@ -45,6 +45,9 @@ std::string OneLineName(std::string_view name);
 // file's numbers and words are read.
 std::string_view WithoutBlanksAround(std::string_view text);
 
+// text on one line: CR and LF dropped, as no drop-file line holds them.
+std::string OnOneLine(std::string_view text);
+
 // The BBS's name when the caller source gives none and no setting names it.
 inline constexpr std::string_view kUnnamedBbs = "the BBS";
 

@@ -1,5 +1,6 @@
 #include "visit/direct_caller.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "visit/caller_fields.h"
@@ -19,19 +20,15 @@ bool IsGiven(const std::optional<std::string>& text) { return text && !text->emp
 }  // namespace
 
 Caller DirectCaller(const DirectSettings& settings) {
-  std::string name;
-  for (const char c : IsGiven(settings.name) ? *settings.name : std::string(kDefaultName)) {
-    if (c != '\r' && c != '\n') name += c;
-  }
+  const std::string name = OnOneLine(IsGiven(settings.name) ? *settings.name : kDefaultName);
+  // The name stands for DORINFO's two lines, each held to a drop file's
+  // longest line.
   const std::size_t blank = name.find(' ');
-  const std::string_view first = std::string_view(name).substr(0, blank);
-  const std::string_view last =
-      blank == std::string::npos ? std::string_view() : std::string_view(name).substr(blank + 1);
-  if (first.size() > kLongestDropFileLine || last.size() > kLongestDropFileLine) {
-    ThrowDropFileError();
-  }
+  const std::size_t firstSize = std::min(blank, name.size());
+  const std::size_t lastSize = blank == std::string::npos ? 0 : name.size() - blank - 1;
+  if (firstSize > kLongestDropFileLine || lastSize > kLongestDropFileLine) ThrowDropFileError();
   Caller caller;
-  caller.callerName = JoinedName(first, last);
+  caller.callerName = OneLineName(name);
   caller.securityLevel = IsDigits(settings.level) ? Int32Field(*settings.level) : 0;
   caller.timeLeftMinutes = IsDigits(settings.minutes) ? ParseTimeLeftLine(*settings.minutes) : 0;
   caller.graphicsMode = 1;
