@@ -264,9 +264,12 @@ void Revert(const ShellRequest& request, ShellContext& context) {
       const std::vector<IndexedVersion> versions = ReadSlotIndex(*history, slotId);
       if (versions.empty() || !SameCallerName(versions.back().author, who)) continue;
       // A version too large to read has no author: it is no one's text to
-      // go back to.
+      // go back to. Its file says so, not the index: one removed or grown by
+      // hand since the slot's last save is passed over too.
       const auto other = std::find_if(versions.rbegin(), versions.rend(), [&](const auto& v) {
-        return !SameCallerName(v.author, who) && !TooLargeToRead(v.size);
+        if (SameCallerName(v.author, who)) return false;
+        const std::optional<std::int64_t> size = history->SizeOf(v.name);
+        return size && !TooLargeToRead(*size);
       });
       if (other == versions.rend()) {
         allTheirs.push_back(slotId);

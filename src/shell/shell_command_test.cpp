@@ -155,6 +155,29 @@ TEST_F(ShellCommandTest, RevertWithoutHistoryIsRefused) {
   EXPECT_FALSE(std::filesystem::exists("wallnote.log"));
 }
 
+// The index lists what the slot held at its last save: a version removed
+// or grown past 1 MiB by hand since then is passed over for the next older
+// text by someone else, as a version too large to read is.
+TEST_F(ShellCommandTest, RevertPassesOverVersionsRemovedOrGrownByHandSinceTheLastSave) {
+  Save('9', Message("ANN", "|15first|16"), {2026, 12, 22, 9, 8, 0});
+  Save('9', Message("BOB", "|15second|16"), {2026, 12, 22, 9, 9, 0});
+  Save('9', Message("VANDAL", "|15scrawl|16"), {2026, 12, 22, 9, 10, 0});
+  ASSERT_EQ(::unlink("history/wallnote.an9.000002.20261222T090900Z"), 0);
+  ASSERT_EQ(::truncate("history/wallnote.an5.000001.20261222T090000Z", (1 << 20) + 1), 0);
+  const std::string five = ReadFileBytes("wallnote.an5");
+  clock.Set({2026, 12, 22, 10, 0, 0});
+  ASSERT_EQ(Run({"--revert", "vandal"}), kShellDone) << context->err;
+  EXPECT_EQ(context->out,
+            "Message 9 is version 1 again, kept as version 4.\n"
+            "Left as they are: every version of message 5 is by vandal (wallnote --clear SLOT "
+            "empties one).\n");
+  EXPECT_EQ(context->err, "");
+  EXPECT_EQ(ReadFileBytes("wallnote.an9"), Message("ANN", "|15first|16"));
+  EXPECT_EQ(ReadFileBytes("wallnote.an5"), five);
+  EXPECT_EQ(ReadFileBytes("wallnote.log"),
+            "12-22-2026 @ 10:00:00 *** RESTORED: MESSAGE 9 VERSION 1\r\n");
+}
+
 TEST_F(ShellCommandTest, ShowGivesTheMessageOrAVersionAsTheReadCommandShowsIt) {
   ASSERT_EQ(Run({"--show", "5"}), kShellDone);
   EXPECT_EQ(context->out, "\nWALLNOTE 1.0R MESSAGE 5 FROM: VANDAL\n\xCD\xCD\nmore rubbish\n");
