@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failures.h"
+#include "testing/fatal_error_text.h"
 #include "visit/caller_fields.h"
 
 namespace wallnote {
@@ -46,22 +46,24 @@ TEST(DirectCallerTest, TheSettingsMakeTheCallerADropFileWould) {
   }
 }
 
-// What no drop file could hold ends the visit as such a drop file does.
+// What no drop file could hold ends the visit as such a drop file does: a
+// level past a signed 32-bit number overflows, a name part longer than a
+// drop file's line is one the file could not hold.
 TEST(DirectCallerTest, ALevelOrANameNoDropFileHoldsIsTheDropFilesError) {
   const std::string longest(kLongestDropFileLine, 'a');
-  const DirectSettings cases[] = {
-      {"Ann", "2147483648", {}, {}},
-      {"Ann", "99999999999999999999", {}, {}},
-      {longest + "a", {}, {}, {}},
-      {"Ann " + longest + "a", {}, {}, {}},
+  struct Case {
+    DirectSettings settings;
+    const char* error;
   };
-  for (const DirectSettings& c : cases) {
-    try {
-      DirectCaller(c);
-      ADD_FAILURE() << c.name.value_or("") << " " << c.level.value_or("");
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.location(), ErrorLocation::kDropFile);
-    }
+  const Case cases[] = {
+      {{"Ann", "2147483648", {}, {}}, "Error 6 at location 1"},
+      {{"Ann", "99999999999999999999", {}, {}}, "Error 6 at location 1"},
+      {{longest + "a", {}, {}, {}}, "Error 62 at location 1"},
+      {{"Ann " + longest + "a", {}, {}, {}}, "Error 62 at location 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FatalErrorText([&] { DirectCaller(c.settings); }), c.error)
+        << c.settings.name.value_or("") << " " << c.settings.level.value_or("");
   }
   EXPECT_EQ(DirectCaller({longest + " " + longest, {}, {}, {}}).callerName,
             longest + " " + longest);
